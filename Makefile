@@ -1,0 +1,40 @@
+# The user's commands. `make run` and `make test` set up a fresh Debian/Ubuntu machine on their own.
+BUILD_DIR      ?= build
+TEST_BUILD_DIR ?= build-asan
+BENCH_DIR      ?= build-bench
+FUZZ_DIR       ?= build-fuzz
+JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS    ?=
+
+.PHONY: all deps build run test bench fuzz format clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@./tools/run.sh $(BUILD_DIR)
+
+# The tests run in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps
+	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHORVIK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORVIK_BENCH=ON -DHORVIK_TESTS=OFF -DHORVIK_WITH_QT=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench
+	$(BENCH_DIR)/bin/horvik-bench
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

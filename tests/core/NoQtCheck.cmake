@@ -1,0 +1,13 @@
+# Fails when any file under DIR includes a Qt header.
+file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.cpp")
+set(bad "")
+foreach(f ${files})
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+    if(lines)
+        list(APPEND bad "${f}: ${lines}")
+    endif()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "Core includes Qt headers:\n${bad}")
+endif()
+message(STATUS "core is Qt-free (${CMAKE_MATCH_COUNT} checked)")
