@@ -54,7 +54,8 @@ void resolve(TimeSpan& span, double today) {
         last = dayNumber(lastOfMonth(today));
         break;
     case SpanKind::LastMonth: {
-        const double firstOfLast = firstOfMonth(decodeDateTime(today).year, decodeDateTime(today).month - 1);
+        const CivilDateTime now = decodeDateTime(today);
+        const double firstOfLast = firstOfMonth(now.year, now.month - 1);
         first = dayNumber(firstOfLast);
         last = dayNumber(lastOfMonth(firstOfLast));
         break;

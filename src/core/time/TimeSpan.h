@@ -8,7 +8,7 @@ namespace horvik::core {
 
 class DateTimeFormatter;
 
-/// The kinds of time span; the numbers are stored in settings and used as list positions, so they are fixed.
+/// The kinds of time span. The numbers are fixed: the filter dialog lists the kinds in this order.
 enum class SpanKind : std::int32_t {
     None = 0,  // no restriction
     Range = 1, // from date to to date
