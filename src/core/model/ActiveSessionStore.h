@@ -27,7 +27,7 @@ public:
 };
 
 /// A store that remembers nothing and keeps no journal file.
-class NoActiveSessionStore final : public ActiveSessionStore {
+class NoActiveSessionStore : public ActiveSessionStore {
 public:
     bool available() const override { return false; }
     std::string journalFile(const std::string&) override { return {}; }

@@ -43,6 +43,8 @@ constexpr std::uint32_t kDeleteRecord = 0x0100000E;
 constexpr std::uint32_t kChangeSessionRecord = 0x0100000B;
 constexpr std::uint32_t kChangeTodoRecord = 0x01000016;
 
-constexpr bool has(std::uint32_t tag, std::uint32_t kind) { return (tag & kind) != 0; }
+constexpr bool has(std::uint32_t tag, std::uint32_t kind) {
+    return (tag & kind) != 0;
+}
 
 } // namespace horvik::core::tags

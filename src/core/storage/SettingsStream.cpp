@@ -34,7 +34,9 @@ bool SettingsReader::readDouble(double& value) {
     return true;
 }
 
-bool SettingsReader::readByte(std::uint8_t& value) { return readBytes(&value, 1); }
+bool SettingsReader::readByte(std::uint8_t& value) {
+    return readBytes(&value, 1);
+}
 
 bool SettingsReader::readString(std::string& value) {
     std::int32_t n = 0;
@@ -56,7 +58,9 @@ bool SettingsReader::readString(std::string& value) {
     return true;
 }
 
-void SettingsWriter::writeBytes(const void* p, std::size_t n) { m_out.append(static_cast<const char*>(p), n); }
+void SettingsWriter::writeBytes(const void* p, std::size_t n) {
+    m_out.append(static_cast<const char*>(p), n);
+}
 
 void SettingsWriter::writeInt32(std::int32_t value) {
     std::uint8_t b[4];
@@ -70,7 +74,9 @@ void SettingsWriter::writeDouble(double value) {
     writeBytes(b, 8);
 }
 
-void SettingsWriter::writeByte(std::uint8_t value) { writeBytes(&value, 1); }
+void SettingsWriter::writeByte(std::uint8_t value) {
+    writeBytes(&value, 1);
+}
 
 void SettingsWriter::writeString(std::string_view value) {
     if (value.size() > static_cast<std::size_t>(kMaxSettingsString)) {

@@ -9,7 +9,9 @@
 
 namespace horvik::core {
 
-ZolMem::ZolMem(std::uint32_t tag) : m_tag(tag) { reset(); }
+ZolMem::ZolMem(std::uint32_t tag) : m_tag(tag) {
+    reset();
+}
 
 void ZolMem::reset() {
     m_block.clear();
@@ -24,7 +26,9 @@ void ZolMem::appendHeader(std::size_t length, std::uint32_t tag) {
     m_block.append(header, 8);
 }
 
-std::size_t ZolMem::payloadSize() const { return static_cast<std::size_t>(bytes::getI32(m_block.data())) - 8; }
+std::size_t ZolMem::payloadSize() const {
+    return static_cast<std::size_t>(bytes::getI32(m_block.data())) - 8;
+}
 
 void ZolMem::grow(std::size_t n) {
     if (m_block.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - n) {

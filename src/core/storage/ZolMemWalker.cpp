@@ -16,7 +16,9 @@ ZolMemWalker::ZolMemWalker(ZolMem& buffer, std::size_t current, std::int64_t con
     check();
 }
 
-ZolMemWalker ZolMemWalker::over(ZolMem& buffer) { return {buffer, 0, -1, buffer.size(), -1, -1}; }
+ZolMemWalker ZolMemWalker::over(ZolMem& buffer) {
+    return {buffer, 0, -1, buffer.size(), -1, -1};
+}
 
 ZolMemWalker ZolMemWalker::over(ZolMem& buffer, std::size_t prefixBytes) {
     return {buffer, 0, -1, buffer.size(), static_cast<std::int64_t>(prefixBytes + 8), -1};

@@ -16,8 +16,8 @@ TEST(Block, StartsEmptyWith1024AndGrowsInSteps) {
         std::size_t n;
         std::size_t capacity;
     };
-    for (const Case c : {Case{1024, 1024}, Case{1025, 4096}, Case{4095, 4096}, Case{4096, 8192},
-                         Case{5000, 8192}, Case{8191, 8192}, Case{8192, 12288}}) {
+    for (const Case c : {Case{1024, 1024}, Case{1025, 4096}, Case{4095, 4096}, Case{4096, 8192}, Case{5000, 8192},
+                         Case{8191, 8192}, Case{8192, 12288}}) {
         Block fresh;
         std::vector<std::uint8_t> bytes(c.n, 7);
         fresh.append(bytes.data(), bytes.size());

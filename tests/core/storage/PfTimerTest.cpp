@@ -15,9 +15,7 @@ struct CollectingLogger : Logger {
 
 TEST(PfTimer, ReportsItsLabelToTheLoggerWhenDestroyed) {
     CollectingLogger logger;
-    {
-        Lifetime t("createGid", &logger);
-    }
+    { Lifetime t("createGid", &logger); }
     ASSERT_EQ(logger.lines.size(), 1u);
     EXPECT_EQ(logger.lines[0].rfind("time spend in createGid was ", 0), 0u);
     EXPECT_EQ(logger.lines[0].substr(logger.lines[0].size() - 4), " ms.");

@@ -1,5 +1,5 @@
-#include "core/storage/RecordTags.h"
 #include "core/storage/ZolMem.h"
+#include "core/storage/RecordTags.h"
 #include "core/storage/ZolMemWalker.h"
 #include "core/util/Error.h"
 
@@ -12,7 +12,9 @@
 using namespace horvik::core;
 
 namespace {
-std::vector<std::uint8_t> bytesOf(const ZolMem& z) { return {z.data(), z.data() + z.size()}; }
+std::vector<std::uint8_t> bytesOf(const ZolMem& z) {
+    return {z.data(), z.data() + z.size()};
+}
 
 // A small journal: a category-system record holding its root's category record, then a session.
 ZolMem sampleJournal() {
@@ -126,8 +128,8 @@ TEST(ZolMemWalker, PrefixAndSkipSelectPartsOfTheRoot) {
 TEST(ZolMemWalker, ReadsRequireTheRightKindAndSize) {
     ZolMem z(tags::kRoot);
     z.appendInt(5, tags::kCompleted);
-    z.appendRaw("abc", 3, tags::kPriority);       // int of the wrong size
-    z.appendRaw("abc", 3, tags::kName);           // text without its zero
+    z.appendRaw("abc", 3, tags::kPriority); // int of the wrong size
+    z.appendRaw("abc", 3, tags::kName);     // text without its zero
     z.appendDouble(1.5, tags::kStart);
     auto w = ZolMemWalker::over(z).enter();
     EXPECT_EQ(w.readInt(), 5);

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "core/model/ActiveSessionStore.h"
+#include "core/model/CatSys.h"
+#include "core/model/Category.h"
+#include "core/model/DocView.h"
+#include "core/model/GidTable.h"
+#include "core/model/Period.h"
+#include "core/model/Plan.h"
+#include "core/model/UndoState.h"
+#include "core/storage/PfTimer.h"
+#include "core/storage/ZolMem.h"
+#include "core/time/TimeSpan.h"
+#include "core/util/Prompter.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace horvik::core {
+
+class Clock;
+class DateTimeFormatter;
+
+/// One entry of the category-system dialog: a root name, the index of an existing system (-1 for a new one)
+/// and the users flag.
+struct CatSysDescr {
+    std::string rootName;
+    int existingIndex = -1;
+    bool isUsersTree = false;
+};
+
+/// The document: everything one database file holds, the identity of every object in it, the journal of
+/// changes since the last save, the filter with its totals, and undo.
+///
+/// Every operation changes the model, appends one record to the journal, pushes an undo snapshot where it
+/// overwrites a value, keeps the totals right and signals `notifier()` once.
+class AdvTimerFile {
+public:
+    using Translate = std::function<std::string(const std::string&)>;
+
+    static constexpr std::int32_t kMaxGid = 0x3FFFFFFF;
+    static constexpr std::size_t kMaxObjects = 0x40000000;
+
+    /// The clock gives "now"; it must outlive the document.
+    explicit AdvTimerFile(const Clock& clock);
+    ~AdvTimerFile();
+    AdvTimerFile(const AdvTimerFile&) = delete;
+    AdvTimerFile& operator=(const AdvTimerFile&) = delete;
+
+    // --- Services -------------------------------------------------------------------------------------------
+    const Clock& clock() const { return *m_clock; }
+    double now() const;
+    void setTranslator(Translate t) { m_translate = std::move(t); }
+    std::string translate(const std::string& key) const;
+    void setPrompter(Prompter* p) { m_prompter = p; }
+    void setFormatter(const DateTimeFormatter* f) { m_formatter = f; }
+    const DateTimeFormatter& formatter() const;
+    void setActiveStore(ActiveSessionStore* store);
+    ActiveSessionStore& activeStore() { return *m_store; }
+    Logger& logger() { return m_logger; }
+    /// Seeds the gid generator (tests); by default it is seeded from the system's entropy.
+    void seedGids(std::uint32_t seed) { m_rng.seed(seed); }
+    /// Replaces the random source of gids (tests force collisions with it).
+    void setGidSource(std::function<std::uint32_t()> draw) { m_draw = std::move(draw); }
+    /// Lowers the object limit (tests); the real limit is 0x40000000 objects.
+    void setMaxObjects(std::size_t n) { m_maxObjects = n; }
+
+    catdoc& notifier() { return m_notifier; }
+    void notify() { m_notifier.changed(); }
+
+    // --- Identity -------------------------------------------------------------------------------------------
+    void clear();
+    /// Draws a fresh unique gid.
+    std::int32_t createGid();
+    bool isFreeGid(std::int32_t gid) const;
+    void registerObject(std::int32_t gid, GidObj* object);
+    void unregisterObject(std::int32_t gid);
+    GidObj* findObject(std::int32_t gid) const;
+    GidObj* getObject(std::int32_t gid) const;
+    std::size_t objectCount() const { return m_registry.size(); }
+
+    /// Creates an object of type T under a fresh gid; the document owns it.
+    template <typename T, typename... Args> T* create(Args&&... args) {
+        auto object = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        const std::int32_t gid = createGid();
+        object->setGid(gid);
+        T* raw = object.get();
+        m_registry.insert(gid, raw);
+        (void)object.release();
+        return raw;
+    }
+    /// Frees an object: it leaves the registry and every list.
+    void destroy(GidObj* object);
+
+    // Merge bookkeeping (see the storage reader).
+    std::map<std::int32_t, std::int32_t>& gidRemap() { return m_gidRemap; }
+    std::map<std::int32_t, std::int32_t>& gidRedirect() { return m_gidRedirect; }
+    GidSet& retiredGids() { return m_retiredGids; }
+    GidSet& fileGids() { return m_fileGids; }
+    bool mergeMode() const { return m_mergeMode; }
+    void setMergeMode(bool on) { m_mergeMode = on; }
+    /// Forgets remaps, redirects, retired and file gids, the undo snapshots, and frees kept deleted objects.
+    void clearMergeBookkeeping();
+    void keepDeleted(GidObj* object) { m_keptDeleted.push_back(object); }
+
+    // --- Category systems and categories --------------------------------------------------------------------
+    const std::vector<CatSys*>& systems() const { return m_systems; }
+    std::size_t systemCount() const { return m_systems.size(); }
+    int systemIndex(const CatSys* system) const;
+    CatSys* addCategorySystem(const std::string& rootName, bool isUsersTree);
+    /// Appends a system read from a file and resolves the users tree index from its flag.
+    void appendSystem(CatSys* system);
+    int usersTreeIndex() const { return m_usersTreeIndex; }
+    /// The users tree, or none (resolving a still undecided index to the last system).
+    CatSys* usersTree() const;
+    Category* currentUser() const;
+    void selectUser(Category* user);
+    void finishUsersTreeAfterLoad();
+
+    Category* addChild(Category* parent, const std::string& name);
+    void rename(Category* category, const std::string& name);
+    void setRelatedFile(Category* category, const std::string& text);
+    /// 0 = allowed; 1 = a root; 2 = already the parent; 3 = the category itself or inside its subtree.
+    static int canMove(const Category* category, const Category* newParent);
+    void move(Category* category, Category* newParent);
+    /// Re-parents without a record (the reader and undo).
+    void moveRaw(Category* category, Category* newParent);
+    void deleteCategory(Category* category);
+    void setFilterCategory(CatSys* system, Category* category);
+    void editCategorySystems(const std::vector<CatSysDescr>& descriptions);
+    /// Remembered by a category delete: the items it re-booked, with the category each had before.
+    struct Rebooked {
+        Booked* item;
+        Category* category;
+    };
+    void restoreRebooked(Category* category);
+    /// Called as a category is deleted: re-books its items on its parent and resets a filter inside it.
+    void categoryDeleting(Category* category);
+    void rememberRebooked(Category* category, std::vector<Rebooked> items) { m_rebooked[category] = std::move(items); }
+
+    // --- Sessions ------------------------------------------------------------------------------------------
+    const std::vector<Period*>& sessions() const { return m_sessions; }
+    const std::vector<Period*>& runningSessions() const { return m_running; }
+    Period* currentSession() const { return m_current; }
+    /// Creates a session (not yet added) with the given categories.
+    Period* newSession(double start, const std::vector<Category*>& categories);
+    void addSession(Period* session);
+    void stopSession(Period* session);
+    void setStart(Period* session, double start);
+    void setStartStop(Period* session, double start, double stop);
+    void moveSession(Period* session, CatSys* system, Category* newCategory);
+    void deleteSession(Period* session);
+    void setCurrentSession(Period* session);
+    Period* findOverlap(const Period* session) const;
+    static bool contains(const Booked* item, const Category* category);
+    std::string text(const Period* session) const;
+    std::string text(const Period* session, double day) const;
+
+    // Session list bookkeeping used by the reader and by delete/restore.
+    void listSession(Period* session);
+    void unlistSession(Period* session);
+    void setRunning(Period* session, bool running);
+
+    // --- To-do items ---------------------------------------------------------------------------------------
+    const std::vector<Plan*>& items() const { return m_items; }
+    Plan* newItem(const std::vector<Category*>& categories);
+    void addItem(Plan* item);
+    void setText(Plan* item, const std::string& text);
+    void setDueDate(Plan* item, double date);
+    void setPriority(Plan* item, std::int32_t priority);
+    void setCompleted(Plan* item, std::int32_t completed);
+    bool toggleCompleted(Plan* item);
+    void moveItem(Plan* item, CatSys* system, Category* newCategory);
+    void deleteItem(Plan* item);
+    void listItem(Plan* item);
+    void unlistItem(Plan* item);
+
+    // --- Filter and totals ---------------------------------------------------------------------------------
+    const TimeSpan& timeSpan() const { return m_timeSpan; }
+    void setTimeSpan(int kind, double from, double to);
+    bool hideCompleted() const { return m_hideCompleted; }
+    void setHideCompleted(bool hide);
+    std::string spanName() const;
+    std::string categoryFilterText() const;
+    std::string filterText() const;
+    bool passesSessionFilter(const Period* session) const;
+    bool passesTodoFilter(const Plan* item, bool ignoreHideCompleted = false) const;
+    double countedLength(const Period* session) const;
+    void fullCalc();
+    void recomputeRunning();
+    std::string lengthText(const Category* category) const;
+    double spentTime(const Plan* item) const;
+    const std::vector<Period*>& sessionsOf(const Category* category);
+    const std::vector<Plan*>& itemsOf(const Category* category);
+    const std::vector<Period*>& filteredSessions() const { return m_filtered; }
+
+    // --- Undo ----------------------------------------------------------------------------------------------
+    bool canUndo() const { return !m_journal.empty(); }
+    std::string lastActionText() const;
+    /// Asks, then reverts the newest change. Returns whether something was undone.
+    bool undoLast();
+    /// Reverts the newest journal record without asking (also used by the save-time merge).
+    void revertLast();
+    /// Reverts every journal record, newest first, leaving the journal's bytes in place (the save-time merge
+    /// replays them afterwards).
+    void revertAll();
+    UndoStates& undoStates() { return m_undo; }
+
+    // --- Persistence state ---------------------------------------------------------------------------------
+    SavingZolMem& journal() { return m_journal; }
+    const SavingZolMem& journal() const { return m_journal; }
+    const std::string& path() const { return m_path; }
+    void setPath(std::string p) { m_path = std::move(p); }
+    std::int64_t baseSize() const { return m_baseSize; }
+    void setBaseSize(std::int64_t s) { m_baseSize = s; }
+
+private:
+    void applyTotals(Period* session, int sign);
+    void updateFiltered(Period* session);
+    void insertFiltered(Period* session);
+    void removeFiltered(Period* session);
+    void addFinished(const Period* session, double length, int count);
+    void rebuildIndexes();
+    void writeSessionChange(const Period* session, bool start, bool stop);
+    void pushPeriodState(Period* session);
+    void pushPlanState(Plan* item);
+    void revertRecord(std::size_t offset, std::uint32_t tag);
+    void freeAll();
+    void freeObject(GidObj* object);
+
+    const Clock* m_clock;
+    Translate m_translate;
+    Prompter* m_prompter = nullptr;
+    const DateTimeFormatter* m_formatter = nullptr;
+    NoActiveSessionStore m_noStore;
+    ActiveSessionStore* m_store = &m_noStore;
+    NullLogger m_logger;
+    std::mt19937 m_rng;
+    std::function<std::uint32_t()> m_draw;
+    std::size_t m_maxObjects = kMaxObjects;
+    catdoc m_notifier;
+
+    GidTable<GidObj*> m_registry;
+    std::vector<GidObj*> m_keptDeleted;
+    std::map<std::int32_t, std::int32_t> m_gidRemap;
+    std::map<std::int32_t, std::int32_t> m_gidRedirect;
+    GidSet m_retiredGids;
+    GidSet m_fileGids;
+    bool m_mergeMode = false;
+
+    std::vector<CatSys*> m_systems;
+    int m_usersTreeIndex = -2;
+    std::unordered_map<const Category*, std::vector<Rebooked>> m_rebooked;
+
+    std::vector<Period*> m_sessions; // by seq
+    std::vector<Period*> m_filtered; // by seq
+    std::vector<Period*> m_running;
+    Period* m_current = nullptr;
+    std::vector<Plan*> m_items; // by seq
+    std::uint64_t m_nextSeq = 1;
+
+    TimeSpan m_timeSpan;
+    bool m_hideCompleted = false;
+    bool m_indexesDirty = true;
+    std::unordered_map<const Category*, std::vector<Period*>> m_sessionIndex;
+    std::unordered_map<const Category*, std::vector<Plan*>> m_itemIndex;
+
+    UndoStates m_undo;
+
+    SavingZolMem m_journal;
+    std::string m_path;
+    std::int64_t m_baseSize = 0;
+};
+
+} // namespace horvik::core

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace horvik::core {
+
+/// Open-addressing hash table from int32 gids (never -1 or -2) to values. Loading a database registers every
+/// object, so this must stay cheap per entry: no allocation per insert, linear probing, tombstones on erase.
+template <typename V> class GidTable {
+public:
+    static constexpr std::int32_t kEmpty = -1;
+    static constexpr std::int32_t kTomb = -2;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    void clear() {
+        m_keys.clear();
+        m_values.clear();
+        m_size = 0;
+        m_used = 0;
+    }
+
+    void reserve(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap * 7 / 10 < n) {
+            cap *= 2;
+        }
+        if (cap > m_keys.size()) {
+            rehash(cap);
+        }
+    }
+
+    /// Inserts or overwrites; returns true when the key was new.
+    bool insert(std::int32_t key, V value) {
+        if ((m_used + 1) * 10 > m_keys.size() * 7) {
+            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        }
+        std::size_t i = slot(key);
+        std::size_t tomb = SIZE_MAX;
+        while (m_keys[i] != kEmpty) {
+            if (m_keys[i] == key) {
+                m_values[i] = value;
+                return false;
+            }
+            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
+                tomb = i;
+            }
+            i = (i + 1) & (m_keys.size() - 1);
+        }
+        if (tomb != SIZE_MAX) {
+            i = tomb;
+        } else {
+            ++m_used;
+        }
+        m_keys[i] = key;
+        m_values[i] = value;
+        ++m_size;
+        return true;
+    }
+
+    const V* find(std::int32_t key) const {
+        const std::size_t i = indexOf(key);
+        return i == SIZE_MAX ? nullptr : &m_values[i];
+    }
+    V* find(std::int32_t key) {
+        const std::size_t i = indexOf(key);
+        return i == SIZE_MAX ? nullptr : &m_values[i];
+    }
+    bool contains(std::int32_t key) const { return indexOf(key) != SIZE_MAX; }
+
+    bool erase(std::int32_t key) {
+        const std::size_t i = indexOf(key);
+        if (i == SIZE_MAX) {
+            return false;
+        }
+        m_keys[i] = kTomb;
+        m_values[i] = V{};
+        --m_size;
+        return true;
+    }
+
+    /// Calls f(key, value) for every entry, in no particular order.
+    template <typename F> void forEach(F&& f) const {
+        for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            if (m_keys[i] >= 0) {
+                f(m_keys[i], m_values[i]);
+            }
+        }
+    }
+
+    std::vector<std::int32_t> keys() const {
+        std::vector<std::int32_t> out;
+        out.reserve(m_size);
+        forEach([&](std::int32_t k, const V&) { out.push_back(k); });
+        return out;
+    }
+
+private:
+    std::size_t slot(std::int32_t key) const {
+        // Fibonacci hashing spreads both random and sequential gids.
+        const std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & (m_keys.size() - 1);
+    }
+
+    std::size_t indexOf(std::int32_t key) const {
+        if (m_keys.empty() || key < 0) {
+            return SIZE_MAX;
+        }
+        std::size_t i = slot(key);
+        while (m_keys[i] != kEmpty) {
+            if (m_keys[i] == key) {
+                return i;
+            }
+            i = (i + 1) & (m_keys.size() - 1);
+        }
+        return SIZE_MAX;
+    }
+
+    void rehash(std::size_t capacity) {
+        std::vector<std::int32_t> oldKeys = std::move(m_keys);
+        std::vector<V> oldValues = std::move(m_values);
+        m_keys.assign(capacity, kEmpty);
+        m_values.assign(capacity, V{});
+        m_size = 0;
+        m_used = 0;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i) {
+            if (oldKeys[i] >= 0) {
+                std::size_t j = slot(oldKeys[i]);
+                while (m_keys[j] != kEmpty) {
+                    j = (j + 1) & (capacity - 1);
+                }
+                m_keys[j] = oldKeys[i];
+                m_values[j] = oldValues[i];
+                ++m_size;
+                ++m_used;
+            }
+        }
+    }
+
+    std::vector<std::int32_t> m_keys;
+    std::vector<V> m_values;
+    std::size_t m_size = 0; // live entries
+    std::size_t m_used = 0; // live entries plus tombstones
+};
+
+/// A set of gids on the same table.
+class GidSet {
+public:
+    bool insert(std::int32_t gid) { return m_table.insert(gid, 1); }
+    bool contains(std::int32_t gid) const { return m_table.contains(gid); }
+    bool erase(std::int32_t gid) { return m_table.erase(gid); }
+    void clear() { m_table.clear(); }
+    std::size_t size() const { return m_table.size(); }
+    void reserve(std::size_t n) { m_table.reserve(n); }
+
+private:
+    GidTable<std::uint8_t> m_table;
+};
+
+} // namespace horvik::core
