@@ -90,6 +90,8 @@ ActiveKMem::~ActiveKMem() {
 
 void ActiveKMem::open(const std::string& settingsFolder) {
     close();
+    m_busy.clear();
+    m_journals.clear();
     m_folder = settingsFolder;
     if (!m_folder.empty() && m_folder.back() != '/') {
         m_folder += '/';
@@ -115,8 +117,6 @@ bool ActiveKMem::available() const {
 }
 
 void ActiveKMem::load() {
-    m_busy.clear();
-    m_journals.clear();
     readPairs(m_busyPath, [&](const std::string& path, const std::string& value) {
         const std::int32_t gid = parseBusy(value);
         if (gid != -1) {

@@ -105,50 +105,23 @@ TEST(SettingsDat, WritesTheDocumentedLayout) {
     s.filterCategories = {4, -1};
     s.recentFiles = {"c"};
     s.tip = {2, 1.5, true};
-    const std::string expected = Bytes{}
-                                     .i32(3)
-                                     .raw("ab")
-                                     .u8(0) // 1: length counts the zero
-                                     .i32(1)
-                                     .i32(9) // 2
-                                     .i32(0)
-                                     .i32(0) // 3, 4
-                                     .i32(1)
-                                     .i32(3)
-                                     .raw("xyz") // 5
-                                     .i32(0)
-                                     .i32(0) // 6, 7
-                                     .i32(2)
-                                     .i32(4)
-                                     .i32(-1) // 8
-                                     .i32(0)
-                                     .f64(0.0)
-                                     .f64(0.0) // 9-11
-                                     .i32(300000)
-                                     .u8(0)
-                                     .u8(1) // 12-14: reserved byte is 1
-                                     .i32(-1)
-                                     .i32(-1) // 15, 16
-                                     .i32(-1)
-                                     .i32(-1)
-                                     .i32(-1)
-                                     .i32(-1) // 17-20
-                                     .i32(2)
-                                     .i32(0)
-                                     .u8(1) // 21-23
-                                     .i32(1)
-                                     .i32(2)
-                                     .raw("c")
-                                     .u8(0) // 24
-                                     .u8(0) // 25
-                                     .i32(2)
-                                     .i32(0)
-                                     .f64(1.5)
-                                     .u8(1)
-                                     .raw(std::string(7, '\0')) // 26
-                                     .i32(0)
-                                     .i32(0) // 27, 28
-                                     .out;
+    Bytes e;
+    e.i32(3).raw("ab").u8(0);                                 // 1: the length counts the closing zero
+    e.i32(1).i32(9);                                          // 2
+    e.i32(0).i32(0);                                          // 3, 4
+    e.i32(1).i32(3).raw("xyz");                               // 5
+    e.i32(0).i32(0);                                          // 6, 7
+    e.i32(2).i32(4).i32(-1);                                  // 8
+    e.i32(0).f64(0.0).f64(0.0);                               // 9-11
+    e.i32(300000).u8(0).u8(1);                                // 12-14: the reserved byte is 1
+    e.i32(-1).i32(-1);                                        // 15, 16
+    e.i32(-1).i32(-1).i32(-1).i32(-1);                        // 17-20
+    e.i32(2).i32(0).u8(1);                                    // 21-23
+    e.i32(1).i32(2).raw("c").u8(0);                           // 24
+    e.u8(0);                                                  // 25
+    e.i32(2).i32(0).f64(1.5).u8(1).raw(std::string(7, '\0')); // 26: padding is zero
+    e.i32(0).i32(0);                                          // 27, 28
+    const std::string& expected = e.out;
     EXPECT_EQ(encodeSettingsDat(s), expected);
 }
 
