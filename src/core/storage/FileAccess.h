@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace horvik::core {
+
+/// An open database file. Reads never block writers; a file opened for saving holds an exclusive lock on
+/// the whole file until it is closed (destroyed).
+class DatabaseFile {
+public:
+    virtual ~DatabaseFile() = default;
+    /// The size now (asked of the system, never cached); -1 on failure.
+    virtual std::int64_t size() = 0;
+    /// Reads exactly n bytes at offset; false when they cannot all be read.
+    virtual bool readAt(std::int64_t offset, void* buffer, std::size_t n) = 0;
+    /// Writes all n bytes at offset, looping on short writes; false on any failure.
+    virtual bool writeAt(std::int64_t offset, const void* data, std::size_t n) = 0;
+    /// Makes what was written durable (fdatasync).
+    virtual bool sync() = 0;
+    /// Cuts the file back to size bytes.
+    virtual bool truncate(std::int64_t size) = 0;
+};
+
+/// The file operations storage needs; the platform layer implements them, tests may fake them.
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    /// Opens for reading, shared: nothing when the file cannot be opened.
+    virtual std::unique_ptr<DatabaseFile> openForRead(const std::string& path) = 0;
+    /// Opens an existing file for reading and writing with an exclusive lock, without waiting: nothing when
+    /// the file is missing, cannot be opened, or another copy holds the lock.
+    virtual std::unique_ptr<DatabaseFile> openForSave(const std::string& path) = 0;
+    /// Replaces or creates a whole file so that a crash leaves either the old or the new file whole.
+    virtual bool writeWholeFile(const std::string& path, std::string_view bytes) = 0;
+    virtual std::optional<std::string> readWholeFile(const std::string& path) = 0;
+    virtual bool removeFile(const std::string& path) = 0;
+};
+
+} // namespace horvik::core
