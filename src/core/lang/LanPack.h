@@ -10,7 +10,7 @@
 
 namespace horvik::core {
 
-/// One language pack (Part 3.7): its abbreviation and the map full key -> text.
+/// One language pack: its abbreviation and the map full key -> text.
 class LanPack {
 public:
     using Entries = std::map<std::string, std::string, std::less<>>;

@@ -11,7 +11,7 @@
 
 namespace horvik::core {
 
-/// The language manager of Part 3.7: owns the loaded packs (index i of abbreviations(), names() and pack(i)
+/// The language manager: owns the loaded packs (index i of abbreviations(), names() and pack(i)
 /// belongs to the same file, in load order), answers lookups in the current pack and logs the keys it
 /// could not find. There is one instance for the whole program.
 class Languages {

@@ -63,14 +63,14 @@ TEST_F(EnglishPack, EveryTextIsFilled) {
 TEST_F(EnglishPack, HoldsTheKeysTheProgramBuildsAtRunTime) {
     std::vector<std::string> keys;
     for (int p = 1; p <= 9; ++p) {
-        keys.push_back("main.Prior" + std::to_string(p)); // the priority list (Part 3.7 step 5)
+        keys.push_back("main.Prior" + std::to_string(p)); // the priority list
     }
-    // The nine view captions of the back button (Part 3.2) and the other view captions.
+    // The nine view captions of the back button and the other view captions.
     for (const char* v : {"Admin", "Timer", "Main", "Latest", "TimeEntry", "Statistics", "Calendar", "ToDoList",
                           "AddToDo", "StartUp", "Timesheet", "BackTo"}) {
         keys.push_back(std::string("views.") + v);
     }
-    // "menu." + the menu item names the specification gives.
+    // "menu." + the names of the menu items.
     for (const char* m : {"File",         "Admin1",           "Defaultlayout",  "TimeRec1", "Main1",
                           "Manual1",      "Stats1",           "Calendar1",      "Todo1",    "Timesheets1",
                           "Related1",     "Session1",         "Activity1",      "New",      "Open",
@@ -79,7 +79,7 @@ TEST_F(EnglishPack, HoldsTheKeysTheProgramBuildsAtRunTime) {
                           "EditSettings", "MenuTopTimer",     "Chooselanguage", "Print",    "Addplan"}) {
         keys.push_back(std::string("menu.") + m);
     }
-    // Time-span names (Part 1.5) and the filter editor's entries (Part 4.6).
+    // Time-span names and the filter editor's entries.
     for (const char* k : {"from", "to", "today", "yesterday", "this_week", "last_week", "this_month", "last_month",
                           "this_year", "last_year", "all_time", "filter.none", "filter.custom"}) {
         keys.push_back(k);

@@ -1,4 +1,4 @@
-// The lng parser of Part 3.7: comments, sections, continuation lines, escapes, trimming, replacement, errors.
+// The lng parser: comments, sections, continuation lines, escapes, trimming, replacement, errors.
 #include "core/lang/LanPack.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The language manager of Part 3.7: loading a folder and files, selection, lookups, the chooser's list logic.
+// The language manager: loading a folder and files, selection, lookups, the chooser's list logic.
 #include "core/lang/Languages.h"
 
 #include "core/util/Error.h"
