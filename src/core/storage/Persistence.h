@@ -44,6 +44,8 @@ public:
     const std::string& lastWarning() const { return m_warning; }
 
 private:
+    void readJournalFile(const std::string& path);
+
     AdvTimerFile& m_doc;
     FileAccess& m_files;
     Prompter* m_prompter = nullptr;

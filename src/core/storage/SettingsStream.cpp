@@ -79,11 +79,14 @@ void SettingsWriter::writeByte(std::uint8_t value) {
 }
 
 void SettingsWriter::writeString(std::string_view value) {
-    if (value.size() > static_cast<std::size_t>(kMaxSettingsString)) {
-        value = value.substr(0, static_cast<std::size_t>(kMaxSettingsString));
+    // The length counts the terminating zero; texts are cut so the length stays within what readers accept.
+    const auto limit = static_cast<std::size_t>(kMaxSettingsString) - 1;
+    if (value.size() > limit) {
+        value = value.substr(0, limit);
     }
-    writeInt32(static_cast<std::int32_t>(value.size()));
+    writeInt32(static_cast<std::int32_t>(value.size() + 1));
     writeBytes(value.data(), value.size());
+    writeByte(0);
 }
 
 } // namespace horvik::core

@@ -37,7 +37,8 @@ public:
     void writeInt32(std::int32_t value);
     void writeDouble(double value);
     void writeByte(std::uint8_t value);
-    /// The length, then the bytes; texts longer than 5000 bytes are cut so the file stays readable.
+    /// The length (characters + 1), the characters and a zero byte; longer texts are cut to 4999 bytes so the
+    /// file stays readable.
     void writeString(std::string_view value);
 
     const std::string& bytes() const { return m_out; }

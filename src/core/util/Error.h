@@ -19,6 +19,18 @@ public:
         return e;
     }
 
+    /// Text shown before and after the keyed (or plain) text, e.g. the error behind "merge.error.logical".
+    Error& withPrefix(std::string prefix) {
+        m_prefix = std::move(prefix);
+        return *this;
+    }
+    Error& withSuffix(std::string suffix) {
+        m_suffix = std::move(suffix);
+        return *this;
+    }
+    const std::string& prefix() const { return m_prefix; }
+    const std::string& suffix() const { return m_suffix; }
+
     bool isKeyed() const { return !m_key.empty(); }
     const std::string& key() const { return m_key; }
     const std::string& detail() const { return m_detail; }
@@ -28,6 +40,8 @@ public:
 private:
     std::string m_key;
     std::string m_detail;
+    std::string m_prefix;
+    std::string m_suffix;
 };
 
 } // namespace horvik::core

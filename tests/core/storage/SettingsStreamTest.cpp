@@ -78,6 +78,10 @@ TEST(SettingsStream, RoundTripsEveryKind) {
     EXPECT_EQ(d, 45000.75);
     EXPECT_EQ(b, 200);
     EXPECT_EQ(s1, "C:/x.ppe");
-    EXPECT_EQ(s2.size(), 5000u);
+    EXPECT_EQ(s2.size(), 4999u);
     EXPECT_FALSE(r.pastEnd());
+    // A text is stored as its length plus one, the characters and a zero byte.
+    SettingsWriter one;
+    one.writeString("ab");
+    EXPECT_EQ(one.bytes(), std::string("\x03\0\0\0ab\0", 7));
 }

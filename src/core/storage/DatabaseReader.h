@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace horvik::core {
+
+class AdvTimerFile;
+class ZolMem;
+class ZolMemWalker;
+
+/// How many bytes at the start of `payload` are whole records: every record at least 8 bytes long, inside its
+/// parent and inside the data, containers nested no deeper than any valid file needs. What follows is an
+/// incomplete tail (an append in progress, or the leftovers of a writer that died).
+std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size);
+
+/// Applies the records of a database file or journal to a document, in order. In merge mode (the document's
+/// flag) references are first rewritten through the merge bookkeeping, and records about objects that no
+/// longer exist are removed from the buffer, which must then be the journal.
+class DatabaseReader {
+public:
+    /// rememberedRunning: the gid of the session the active-session store remembered as running.
+    DatabaseReader(AdvTimerFile& document, std::int32_t rememberedRunning = -1)
+        : m_doc(document), m_remembered(rememberedRunning) {}
+
+    /// Applies the root's children from payload offset `from` to `to`. Both must be record boundaries.
+    void apply(ZolMem& buffer, std::size_t from, std::size_t to);
+
+    /// Bytes removed from the buffer by the merge-mode rewriting.
+    std::size_t removedBytes() const { return m_removed; }
+
+private:
+    /// Applies one record; returns false when it was removed from the buffer (the walker already stands on
+    /// the next record).
+    bool applyRecord(ZolMemWalker& w);
+    bool rewriteReferences(ZolMemWalker& w);
+    void removeRecord(ZolMemWalker& w);
+
+    void readCatSys(ZolMemWalker& w);
+    void readCategory(ZolMemWalker& w);
+    void readSession(ZolMemWalker& w);
+    void readTodo(ZolMemWalker& w);
+    void readChangeTodo(ZolMemWalker& w);
+    void readRename(ZolMemWalker& w);
+    void readRelatedFile(ZolMemWalker& w);
+    void readMove(ZolMemWalker& w);
+    void readDelete(ZolMemWalker& w);
+    void readChangeSession(ZolMemWalker& w);
+
+    AdvTimerFile& m_doc;
+    std::int32_t m_remembered;
+    std::size_t m_removed = 0;
+    /// Applies the container records inside the record w stands on.
+    void applyChildren(ZolMemWalker& w, bool containersOnly);
+
+    ZolMem* m_buffer = nullptr;
+    std::vector<ZolMemWalker*> m_enclosing; // walkers standing on the containers the walk is inside
+    bool m_moveRefused = false;
+};
+
+} // namespace horvik::core

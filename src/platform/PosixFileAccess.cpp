@@ -1,0 +1,133 @@
+#include "platform/PosixFileAccess.h"
+
+#include "core/settings/StateFile.h"
+#include "platform/DurableFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace horvik::platform {
+
+namespace {
+
+class PosixDatabaseFile : public core::DatabaseFile {
+public:
+    explicit PosixDatabaseFile(int fd) : m_fd(fd) {}
+    ~PosixDatabaseFile() override { ::close(m_fd); }
+    PosixDatabaseFile(const PosixDatabaseFile&) = delete;
+    PosixDatabaseFile& operator=(const PosixDatabaseFile&) = delete;
+
+    std::int64_t size() override {
+        struct stat st {};
+        return ::fstat(m_fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+    }
+
+    bool readAt(std::int64_t offset, void* buffer, std::size_t n) override {
+        auto* p = static_cast<char*>(buffer);
+        while (n > 0) {
+            const ssize_t got = ::pread(m_fd, p, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            p += got;
+            n -= static_cast<std::size_t>(got);
+            offset += got;
+        }
+        return true;
+    }
+
+    bool writeAt(std::int64_t offset, const void* data, std::size_t n) override {
+        const auto* p = static_cast<const char*>(data);
+        while (n > 0) {
+            const ssize_t put = ::pwrite(m_fd, p, n, static_cast<off_t>(offset));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                return false;
+            }
+            p += put;
+            n -= static_cast<std::size_t>(put);
+            offset += put;
+        }
+        return true;
+    }
+
+    bool sync() override {
+        while (::fdatasync(m_fd) != 0) {
+            if (errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool truncate(std::int64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+
+private:
+    int m_fd;
+};
+
+bool lockWholeFile(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+#ifdef F_OFD_SETLK
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        return true;
+    }
+    if (errno != EINVAL) {
+        return false;
+    }
+#endif
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForRead(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixDatabaseFile>(fd);
+}
+
+std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForSave(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !lockWholeFile(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixDatabaseFile>(fd);
+}
+
+bool PosixFileAccess::writeWholeFile(const std::string& path, std::string_view bytes) {
+    return writeFileDurably(path, bytes);
+}
+
+std::optional<std::string> PosixFileAccess::readWholeFile(const std::string& path) {
+    return core::readWholeFile(path);
+}
+
+bool PosixFileAccess::removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace horvik::platform

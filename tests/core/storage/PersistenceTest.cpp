@@ -1,0 +1,283 @@
+#include "StorageFixture.h"
+
+#include "core/util/Error.h"
+
+using namespace horvik::core;
+using namespace horvik::core::testing;
+
+namespace {
+Category* find(Category* c, const std::string& name) {
+    if (c->name() == name) {
+        return c;
+    }
+    for (Category* child : c->children()) {
+        if (Category* f = find(child, name)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+Category* find(AdvTimerFile& doc, std::size_t system, const std::string& name) {
+    return find(doc.systems()[system]->root(), name);
+}
+} // namespace
+
+TEST_F(StorageTest, SaveAppendsTheJournalAndReloadsTheSame) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    EXPECT_FALSE(a.persistence.needsSave());
+    const std::size_t before = fileBytes().size();
+    Category* logo = a.doc.addChild(find(a.doc, 0, "Design"), "Logo");
+    a.doc.rename(logo, "Logos");
+    Period* s = a.doc.newSession(at(2024, 3, 13, 8), {logo, find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")});
+    a.doc.addSession(s);
+    a.persistence.persistJournal();
+    EXPECT_TRUE(files.files.count(kDb + ".journal"));
+    EXPECT_TRUE(a.persistence.needsSave());
+    a.persistence.save(kDb);
+    EXPECT_FALSE(a.persistence.needsSave());
+    EXPECT_FALSE(a.doc.canUndo());
+    EXPECT_FALSE(files.files.count(kDb + ".journal")); // gone once the append is durable
+    EXPECT_GT(fileBytes().size(), before);
+    EXPECT_EQ(a.doc.baseSize(), static_cast<std::int64_t>(fileBytes().size()));
+
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    EXPECT_EQ(dump(b.doc), dump(a.doc));
+}
+
+TEST_F(StorageTest, SavingWithoutChangesWritesNothing) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::string before = fileBytes();
+    a.persistence.save(kDb);
+    a.persistence.save(kDb);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(StorageTest, SaveRefusesAnotherPathAShrunkenFileAndALockedFile) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    try {
+        a.persistence.save("/other.ppe");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), "Cannot save to another filename: /other.ppe. Loaded from " + kDb);
+    }
+    files.locked.insert(kDb);
+    try {
+        a.persistence.save(kDb);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "merge.error.open");
+    }
+    files.locked.clear();
+    files.files[kDb].resize(fileBytes().size() - 10);
+    try {
+        a.persistence.save(kDb);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "merge.error.shrinked");
+    }
+    EXPECT_TRUE(a.persistence.needsSave()); // the change is still there to save later
+}
+
+TEST_F(StorageTest, TwoCopiesMergeTheirChanges) {
+    Copy a(files, clock);
+    Copy b(files, clock);
+    a.persistence.load(kDb);
+    b.persistence.load(kDb);
+    a.doc.addSession(a.doc.newSession(at(2024, 3, 13, 7),
+                                      {find(a.doc, 0, "Design"), find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")}));
+    a.doc.addChild(find(a.doc, 0, "Customer B"), "From A");
+    a.persistence.save(kDb);
+
+    b.doc.addSession(b.doc.newSession(
+        at(2024, 3, 13, 8), {find(b.doc, 0, "Customer B"), find(b.doc, 1, "Meetings"), find(b.doc, 2, "Bob")}));
+    b.doc.rename(find(b.doc, 0, "Website"), "Web");
+    b.persistence.save(kDb); // takes in A's records first, then appends its own
+
+    EXPECT_EQ(b.doc.sessions().size(), 4u);
+    EXPECT_NE(find(b.doc, 0, "From A"), nullptr);
+    EXPECT_NE(find(b.doc, 0, "Web"), nullptr);
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    EXPECT_EQ(dump(c.doc), dump(b.doc));
+    a.persistence.save(kDb); // A takes in B's records
+    EXPECT_EQ(dump(a.doc), dump(c.doc));
+}
+
+TEST_F(StorageTest, MergeDropsARenameOfACategoryTheOtherCopyDeleted) {
+    Copy a(files, clock);
+    Copy b(files, clock);
+    a.persistence.load(kDb);
+    b.persistence.load(kDb);
+    a.doc.deleteCategory(find(a.doc, 0, "Design"));
+    a.persistence.save(kDb);
+    Category* bDesign = find(b.doc, 0, "Design");
+    b.doc.rename(bDesign, "Artwork");
+    Period* s = b.doc.newSession(at(2024, 3, 13, 8), {bDesign, find(b.doc, 1, "Coding"), find(b.doc, 2, "Ann")});
+    b.doc.addSession(s);
+    const std::size_t before = fileBytes().size();
+    b.persistence.save(kDb);
+    EXPECT_EQ(find(b.doc, 0, "Artwork"), nullptr);
+    EXPECT_EQ(find(b.doc, 0, "Design"), nullptr);
+    // The session filed on the deleted category lands on its parent.
+    ASSERT_EQ(b.doc.sessions().size(), 3u);
+    EXPECT_EQ(b.doc.sessions().back()->categories()[0]->name(), "Website");
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    EXPECT_EQ(dump(c.doc), dump(b.doc));
+    // Only the session record was appended, not the rename.
+    EXPECT_LT(fileBytes().size() - before, 120u);
+}
+
+TEST_F(StorageTest, CollidingGidsAreRenumberedAndLaterRecordsFollow) {
+    Copy a(files, clock);
+    Copy b(files, clock);
+    a.persistence.load(kDb);
+    b.persistence.load(kDb);
+    a.doc.setGidSource([] { return 2u * 777777u; });
+    b.doc.setGidSource([] { return 2u * 777777u; });
+    Category* fromA = a.doc.addChild(find(a.doc, 0, "Customer B"), "From A");
+    Category* fromB = b.doc.addChild(find(b.doc, 0, "Customer A"), "From B");
+    ASSERT_EQ(fromA->gid(), fromB->gid());
+    b.doc.rename(fromB, "From B, renamed");
+    a.persistence.save(kDb);
+    b.doc.setGidSource(nullptr);
+    b.persistence.save(kDb);
+    Category* renamed = find(b.doc, 0, "From B, renamed");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_NE(renamed->gid(), 777777);
+    EXPECT_EQ(find(b.doc, 0, "From A")->gid(), 777777);
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    EXPECT_EQ(dump(c.doc), dump(b.doc));
+}
+
+TEST_F(StorageTest, JournalLeftByACrashIsOfferedAtTheNextLoad) {
+    {
+        Copy crashed(files, clock);
+        crashed.persistence.load(kDb);
+        crashed.doc.rename(find(crashed.doc, 0, "Design"), "Layout");
+        crashed.persistence.persistJournal();
+    } // gone without saving
+    Copy yes(files, clock);
+    yes.prompter.answers = {Prompter::Answer::Yes};
+    yes.persistence.load(kDb);
+    ASSERT_EQ(yes.prompter.asked.size(), 1u);
+    EXPECT_EQ(yes.prompter.asked[0].text, "merge.BackupQ");
+    EXPECT_EQ(yes.prompter.asked[0].caption, "merge.BackupC");
+    EXPECT_NE(find(yes.doc, 0, "Layout"), nullptr);
+    EXPECT_TRUE(yes.doc.canUndo());
+    yes.doc.undoLast(); // the replayed change can be undone
+    EXPECT_NE(find(yes.doc, 0, "Design"), nullptr);
+
+    Copy no(files, clock);
+    no.prompter.answers = {Prompter::Answer::No};
+    no.persistence.load(kDb);
+    EXPECT_NE(find(no.doc, 0, "Design"), nullptr);
+    EXPECT_TRUE(files.files.count(kDb + ".journal"));
+    no.persistence.persistJournal();
+    EXPECT_FALSE(files.files.count(kDb + ".journal"));
+}
+
+TEST_F(StorageTest, JournalOfASaveThatCompletedIsNotReplayedTwice) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    a.doc.addSession(a.doc.newSession(at(2024, 3, 13, 7),
+                                      {find(a.doc, 0, "Design"), find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")}));
+    a.persistence.persistJournal();
+    const std::string journal = files.files.at(kDb + ".journal");
+    a.persistence.save(kDb);
+    files.files[kDb + ".journal"] = journal; // died after the append, before removing the journal file
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    EXPECT_TRUE(b.prompter.asked.empty());
+    EXPECT_EQ(b.doc.sessions().size(), 3u);
+    EXPECT_FALSE(b.doc.canUndo());
+}
+
+TEST_F(StorageTest, FailedAppendCutsBackAndKeepsTheJournal) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::string before = fileBytes();
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    files.failAppends = true;
+    EXPECT_THROW(a.persistence.save(kDb), Error);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(a.persistence.needsSave());
+    EXPECT_TRUE(files.files.count(kDb + ".journal"));
+    files.failAppends = false;
+    a.persistence.save(kDb);
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    EXPECT_NE(find(b.doc, 0, "Layout"), nullptr);
+}
+
+TEST_F(StorageTest, IncompleteTailIsLeftOutAndRepairedByTheNextSave) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    a.doc.addSession(a.doc.newSession(at(2024, 3, 13, 7),
+                                      {find(a.doc, 0, "Design"), find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")}));
+    a.persistence.save(kDb);
+    const std::string whole = fileBytes();
+    files.files[kDb] = whole + whole.substr(0, 30); // a writer died part-way through its append
+
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    EXPECT_FALSE(b.persistence.lastWarning().empty());
+    EXPECT_EQ(b.doc.sessions().size(), 3u);
+    EXPECT_EQ(b.doc.baseSize(), static_cast<std::int64_t>(whole.size()));
+    b.doc.rename(find(b.doc, 0, "Design"), "Layout");
+    b.persistence.save(kDb);
+    const std::string aside = kDb + ".incomplete-" + std::to_string(whole.size());
+    ASSERT_TRUE(files.files.count(aside));
+    EXPECT_EQ(files.files.at(aside), whole.substr(0, 30));
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    EXPECT_TRUE(c.persistence.lastWarning().empty());
+    EXPECT_EQ(dump(c.doc), dump(b.doc));
+}
+
+TEST_F(StorageTest, SaveAsAndSaveToNew) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    Period* run = a.doc.newSession(at(2024, 3, 13, 9),
+                                   {find(a.doc, 0, "Design"), find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")});
+    a.doc.addSession(run);
+    a.doc.setCurrentSession(run);
+    a.persistence.persistJournal();
+    a.persistence.saveAs("/data/copy.ppe");
+    EXPECT_EQ(a.doc.path(), "/data/copy.ppe");
+    EXPECT_FALSE(a.persistence.needsSave());
+    EXPECT_FALSE(files.files.count(kDb + ".journal"));
+    EXPECT_EQ(a.store.busy("/data/copy.ppe"), run->gid());
+    EXPECT_EQ(a.store.busy(kDb), -1);
+    Copy b(files, clock);
+    b.doc.setActiveStore(&a.store); // the next start, on the same settings folder
+    b.persistence.load("/data/copy.ppe");
+    EXPECT_EQ(dump(b.doc), dump(a.doc));
+    ASSERT_NE(b.doc.currentSession(), nullptr);
+    EXPECT_EQ(b.doc.currentSession()->gid(), run->gid()); // the store remembered it
+
+    a.doc.setTimeSpan(2, 0, 0); // today only
+    const auto written = a.persistence.saveToNew("/data/today.ppe");
+    EXPECT_EQ(written, static_cast<std::int64_t>(files.files.at("/data/today.ppe").size()));
+    EXPECT_EQ(a.doc.path(), "/data/copy.ppe");
+    Copy c(files, clock);
+    c.persistence.load("/data/today.ppe");
+    EXPECT_EQ(c.doc.sessions().size(), 1u);
+}
+
+TEST_F(StorageTest, LoadOfAMissingFileNamesThePath) {
+    Copy a(files, clock);
+    try {
+        a.persistence.load("/nowhere.ppe");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.open.openerror.msg");
+        EXPECT_EQ(e.detail(), "/nowhere.ppe");
+    }
+}
