@@ -206,6 +206,49 @@ void AdvTimerFile::appendSystem(CatSys* system) {
     m_indexesDirty = true;
 }
 
+void AdvTimerFile::setSystemRoot(CatSys* system, Category* root) {
+    Category* old = system->root();
+    root->setParentRaw(nullptr);
+    root->setSystem(system);
+    system->setRoot(root);
+    if (system->filterCategory() != nullptr) {
+        system->filterCategory()->setIsFilterCategory(false);
+    }
+    system->setFilterCategoryRaw(root);
+    root->setIsFilterCategory(true);
+    if (system->selected() != nullptr && old != nullptr && system->selected()->isInSubtree(old)) {
+        system->setSelected(nullptr);
+    }
+    const int index = systemIndex(system);
+    if (index >= 0) {
+        const auto si = static_cast<std::size_t>(index);
+        auto refile = [&](Booked* item) {
+            Category* c = item->categoryOf(si);
+            if (c == nullptr || (old != nullptr && c->isInSubtree(old))) {
+                item->replaceCategory(si, root);
+            }
+        };
+        for (Period* s : m_sessions) {
+            refile(s);
+        }
+        for (Plan* p : m_items) {
+            refile(p);
+        }
+    }
+    if (old != nullptr && old != root) {
+        std::vector<GidObj*> tree;
+        m_registry.forEach([&](std::int32_t, GidObj* o) {
+            if (o->kind() == GidObj::Kind::Category && static_cast<Category*>(o)->isInSubtree(old)) {
+                tree.push_back(o);
+            }
+        });
+        for (GidObj* o : tree) {
+            freeObject(o);
+        }
+    }
+    m_indexesDirty = true;
+}
+
 CatSys* AdvTimerFile::addCategorySystem(const std::string& rootName, bool isUsersTree) {
     auto* system = create<CatSys>();
     auto* root = create<Category>(system);

@@ -115,6 +115,9 @@ public:
     CatSys* addCategorySystem(const std::string& rootName, bool isUsersTree);
     /// Appends a system read from a file and resolves the users tree index from its flag.
     void appendSystem(CatSys* system);
+    /// Makes a category read from a file the root (and filter category) of its system; a previous root and
+    /// its tree are freed, and items filed in that tree move to the new root.
+    void setSystemRoot(CatSys* system, Category* root);
     int usersTreeIndex() const { return m_usersTreeIndex; }
     /// The users tree, or none (resolving a still undecided index to the last system).
     CatSys* usersTree() const;
