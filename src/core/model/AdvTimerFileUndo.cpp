@@ -187,6 +187,17 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
         if (c->parent() != nullptr) {
             c->parent()->removeChild(c);
         }
+        // Nothing in the model may keep pointing at it.
+        if (CatSys* system = c->system(); system != nullptr && c->parent() != nullptr) {
+            if (system->selected() == c) {
+                system->setSelected(c->parent());
+            }
+            if (system->filterCategory() == c) {
+                c->setIsFilterCategory(false);
+                system->setFilterCategoryRaw(c->parent());
+                c->parent()->setIsFilterCategory(true);
+            }
+        }
         m_rebooked.erase(c);
         freeObject(c);
         m_indexesDirty = true;

@@ -213,7 +213,47 @@ void Persistence::save(const std::string& path) {
             size = base + static_cast<std::int64_t>(whole);
         }
         if (whole > 0) {
+            // The merge takes this copy's changes back and applies them again after the other copies' records,
+            // which rebuilds the objects they created. What the views hold in the model (selections, filter
+            // categories, the current session) is remembered by gid and found again afterwards.
+            struct Held {
+                std::int32_t selected;
+                std::int32_t filter;
+            };
+            std::vector<Held> held;
+            for (const CatSys* system : m_doc.systems()) {
+                held.push_back({system->selected() != nullptr ? system->selected()->gid() : -1,
+                                system->filterCategory() != nullptr ? system->filterCategory()->gid() : -1});
+            }
+            const std::int32_t current = m_doc.currentSession() != nullptr ? m_doc.currentSession()->gid() : -1;
+            auto find = [this](std::int32_t gid) -> GidObj* {
+                auto remap = m_doc.gidRemap().find(gid);
+                return m_doc.findObject(remap != m_doc.gidRemap().end() ? remap->second : gid);
+            };
+            auto restoreHeld = [&] {
+                for (std::size_t i = 0; i < m_doc.systems().size() && i < held.size(); ++i) {
+                    CatSys* system = m_doc.systems()[i];
+                    auto* selected = dynamic_cast<Category*>(find(held[i].selected));
+                    system->setSelected(selected != nullptr && !selected->deleted() && selected->system() == system
+                                            ? selected
+                                            : nullptr);
+                    auto* filter = dynamic_cast<Category*>(find(held[i].filter));
+                    if (filter != nullptr && !filter->deleted() && filter->system() == system &&
+                        filter != system->filterCategory()) {
+                        system->filterCategory()->setIsFilterCategory(false);
+                        system->setFilterCategoryRaw(filter);
+                        filter->setIsFilterCategory(true);
+                    }
+                }
+                auto* session = dynamic_cast<Period*>(find(current));
+                if (session != nullptr && !session->deleted() && !session->stopped()) {
+                    m_doc.setCurrentSession(session);
+                }
+            };
             try {
+                for (CatSys* system : m_doc.systems()) {
+                    system->setSelected(nullptr);
+                }
                 m_doc.revertAll();
                 m_doc.clearMergeBookkeeping();
                 DatabaseReader others(m_doc);
@@ -224,6 +264,7 @@ void Persistence::save(const std::string& path) {
                 DatabaseReader replay(m_doc);
                 replay.apply(journal, 0, journal.payloadSize());
                 m_doc.setMergeMode(false);
+                restoreHeld();
                 m_doc.clearMergeBookkeeping();
                 m_doc.fullCalc();
                 m_doc.notify();

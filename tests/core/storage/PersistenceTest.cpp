@@ -281,3 +281,28 @@ TEST_F(StorageTest, LoadOfAMissingFileNamesThePath) {
         EXPECT_EQ(e.detail(), "/nowhere.ppe");
     }
 }
+
+TEST_F(StorageTest, MergeKeepsSelectionFilterAndCurrentSessionOnRebuiltObjects) {
+    Copy a(files, clock);
+    Copy b(files, clock);
+    a.persistence.load(kDb);
+    b.persistence.load(kDb);
+    CatSys* aProjects = a.doc.systems()[0];
+    Category* fresh = a.doc.addChild(find(a.doc, 0, "Customer B"), "Fresh");
+    aProjects->setSelected(fresh);
+    a.doc.setFilterCategory(aProjects, fresh);
+    Period* run = a.doc.newSession(at(2024, 3, 13, 9), {fresh, find(a.doc, 1, "Coding"), find(a.doc, 2, "Ann")});
+    a.doc.addSession(run);
+    a.doc.setCurrentSession(run);
+    b.doc.rename(find(b.doc, 0, "Website"), "Web");
+    b.persistence.save(kDb);
+    a.persistence.save(kDb); // rebuilds Fresh and the session after B's records
+    Category* rebuilt = find(a.doc, 0, "Fresh");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(aProjects->selected(), rebuilt);
+    EXPECT_EQ(aProjects->filterCategory(), rebuilt);
+    EXPECT_TRUE(rebuilt->isFilterCategory());
+    ASSERT_NE(a.doc.currentSession(), nullptr);
+    EXPECT_EQ(a.doc.currentSession()->categories()[0], rebuilt);
+    EXPECT_EQ(a.doc.lengthText(rebuilt), "1:00");
+}
