@@ -1,0 +1,68 @@
+#include "platform/PosixFileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using horvik::platform::PosixFileAccess;
+
+namespace {
+struct PosixFileAccessTest : ::testing::Test {
+    std::filesystem::path dir;
+    std::string db;
+    PosixFileAccess files;
+    PosixFileAccessTest() {
+        char tmpl[] = "/tmp/horvik-files-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        db = (dir / "db.ppe").string();
+        std::ofstream(db, std::ios::binary) << "0123456789";
+    }
+    ~PosixFileAccessTest() override { std::filesystem::remove_all(dir); }
+};
+} // namespace
+
+TEST_F(PosixFileAccessTest, SaveLockIsExclusiveAndReadersNeverWait) {
+    auto first = files.openForSave(db);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(files.openForSave(db), nullptr); // a second saver in this process
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(files.openForSave(db) == nullptr ? 0 : 1); // and in another process
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto reader = files.openForRead(db);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->size(), 10);
+    first.reset();
+    EXPECT_NE(files.openForSave(db), nullptr);
+}
+
+TEST_F(PosixFileAccessTest, AppendsReadsAndCutsBack) {
+    auto f = files.openForSave(db);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->writeAt(f->size(), "abc", 3));
+    ASSERT_TRUE(f->sync());
+    EXPECT_EQ(f->size(), 13);
+    char buf[4] = {};
+    ASSERT_TRUE(f->readAt(9, buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "9abc");
+    EXPECT_FALSE(f->readAt(12, buf, 4)); // past the end
+    ASSERT_TRUE(f->truncate(10));
+    EXPECT_EQ(f->size(), 10);
+}
+
+TEST_F(PosixFileAccessTest, MissingFilesAndFoldersAreRefused) {
+    EXPECT_EQ(files.openForRead((dir / "none.ppe").string()), nullptr);
+    EXPECT_EQ(files.openForSave((dir / "none.ppe").string()), nullptr);
+    EXPECT_EQ(files.openForRead(dir.string()), nullptr);
+    EXPECT_TRUE(files.writeWholeFile((dir / "new.ppe").string(), "xyz"));
+    EXPECT_EQ(files.readWholeFile((dir / "new.ppe").string()), std::optional<std::string>("xyz"));
+    EXPECT_TRUE(files.removeFile((dir / "new.ppe").string()));
+    EXPECT_FALSE(files.readWholeFile((dir / "new.ppe").string()).has_value());
+}
