@@ -1,0 +1,370 @@
+// horvik-bench: generates databases of 10,000, 100,000 and 1,000,000 sessions and times what the user waits
+// for with such a file: loading it, saving, saving after another copy appended, starting and stopping a
+// session, exporting it as XML and changing the filter. Each figure is printed as one line on stdout;
+// notes and the comparison with the targets go to stderr.
+//
+//   horvik-bench                 all three sizes
+//   horvik-bench N...            only these sizes (quicker while working on one hot spot)
+#include "DatabaseGenerator.h"
+#include "Measure.h"
+
+#include "core/model/AdvTimerFile.h"
+#include "core/storage/Bytes.h"
+#include "core/storage/Persistence.h"
+#include "core/storage/RecordTags.h"
+#include "core/storage/XmlExport.h"
+#include "core/time/Clock.h"
+#include "core/time/DateTime.h"
+#include "platform/PosixFileAccess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace horvik::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The million-session case takes most of the ten minutes make bench may use, so it gets fewer runs.
+int runsFor(std::size_t n) {
+    return n >= 1000000 ? 5 : 7;
+}
+
+// One start and stop takes microseconds; a run times this many and reports the time of one.
+constexpr int kStartStopsPerRun = 1000;
+// What the other copy appends before a merge_save.
+constexpr int kOtherCopySessions = 1000;
+
+volatile std::uint64_t g_sink = 0; // keeps the compiler from dropping work whose result is unused
+
+// --- read_floor ----------------------------------------------------------------------------------------------
+
+// Visits every record and field header, as any reader of the file must, and does nothing with them.
+std::uint64_t walkRecords(const std::uint8_t* p, std::size_t size, int depth) {
+    std::uint64_t sum = 0;
+    std::size_t pos = 0;
+    while (size - pos >= 8) {
+        const auto len = static_cast<std::size_t>(static_cast<std::uint32_t>(core::bytes::getI32(p + pos)));
+        if (len < 8 || len > size - pos) {
+            break;
+        }
+        const std::uint32_t tag = core::bytes::getU32(p + pos + 4);
+        sum += tag;
+        if (core::tags::has(tag, core::tags::kContainer) && depth < 8) {
+            sum += walkRecords(p + pos + 8, len - 8, depth + 1);
+        }
+        pos += len;
+    }
+    return sum;
+}
+
+// The least any load must do: one read of the whole file into fresh memory, and a walk over its records.
+void readFloor(const std::string& path, core::FileAccess& files) {
+    auto file = files.openForRead(path);
+    const std::int64_t size = file ? file->size() : -1;
+    if (size < 0) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    const auto n = static_cast<std::size_t>(size);
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> buffer(static_cast<std::uint8_t*>(std::malloc(n + 1)),
+                                                               &std::free);
+    if (!buffer || !file->readAt(0, buffer.get(), n)) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    g_sink = g_sink + walkRecords(buffer.get(), n, 0);
+}
+
+// --- load, in a fresh process ------------------------------------------------------------------------------
+
+// The child's side: loads the file `runs` times, each into a new document, and prints the median time and
+// the process's peak RSS. Started with exec, not only fork: a forked child starts with the parent's resident
+// pages as its high-water mark, while an exec'd one counts only what loading needs.
+int loadChild(const std::string& path, int runs) {
+    platform::PosixFileAccess files;
+    core::FixedClock clock(benchNow());
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        auto doc = std::make_unique<core::AdvTimerFile>(clock);
+        core::Persistence persistence(*doc, files);
+        times.push_back(timeMs([&] { persistence.load(path); }));
+    }
+    std::printf("%.6f %.3f\n", median(times), peakRssMb());
+    return 0;
+}
+
+struct ChildLoad {
+    double medianMs = 0;
+    double peakMb = 0;
+};
+
+ChildLoad loadInFreshProcess(const std::string& path, int runs) {
+    int out[2];
+    if (::pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    std::string self = "/proc/self/exe";
+    std::string mode = "--load-child";
+    std::string runsText = std::to_string(runs);
+    std::string pathCopy = path;
+    char* argv[] = {self.data(), mode.data(), pathCopy.data(), runsText.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (got > 0) {
+            text.append(chunk, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the load child failed");
+    }
+    ChildLoad result;
+    if (std::sscanf(text.c_str(), "%lf %lf", &result.medianMs, &result.peakMb) != 2) {
+        throw std::runtime_error("the load child printed: " + text);
+    }
+    return result;
+}
+
+// --- The benchmarks on one file ---------------------------------------------------------------------------
+
+// For each system a category one or two levels below the root, varied by i.
+std::vector<core::Category*> categoriesFor(const core::AdvTimerFile& doc, std::size_t i) {
+    std::vector<core::Category*> out;
+    for (const core::CatSys* system : doc.systems()) {
+        core::Category* c = system->root();
+        for (int level = 0; level < 2 && !c->children().empty(); ++level) {
+            c = c->children()[(i + static_cast<std::size_t>(level)) % c->children().size()];
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+void addFinishedSession(core::AdvTimerFile& doc, double start, std::size_t i) {
+    core::Period* session = doc.newSession(start, categoriesFor(doc, i));
+    session->setStopRaw(start + 25 * core::kOneMinute);
+    doc.addSession(session);
+}
+
+using Results = std::map<std::pair<std::string, std::size_t>, double>;
+
+class SizeBench {
+public:
+    SizeBench(std::string path, std::size_t n, Results& results)
+        : m_path(std::move(path)), m_n(n), m_runs(runsFor(n)), m_results(results) {}
+
+    void run() {
+        std::vector<double> times;
+
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] { readFloor(m_path, m_files); }));
+        }
+        report("read_floor", times, peakRssMb());
+
+        const ChildLoad load = loadInFreshProcess(m_path, m_runs);
+        m_results[{"load_peak_rss_mb", m_n}] = load.peakMb;
+        report("load", {load.medianMs}, load.peakMb);
+
+        core::FixedClock clock(benchNow());
+        core::AdvTimerFile doc(clock);
+        core::Persistence persistence(doc, m_files);
+        persistence.load(m_path);
+
+        times.clear();
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] { g_sink = g_sink + core::buildXml(doc, false).size(); }));
+        }
+        report("xml_export", times, peakRssMb());
+
+        // Alternate between two customers so every run is a real change of the filter.
+        core::CatSys* projects = doc.systems().at(0);
+        core::Category* root = projects->root();
+        times.clear();
+        for (int r = 0; r < m_runs; ++r) {
+            core::Category* customer = root->children().at(static_cast<std::size_t>(r % 2));
+            times.push_back(timeMs([&] { doc.setFilterCategory(projects, customer); }));
+        }
+        doc.setFilterCategory(projects, root);
+        report("filter_change", times, peakRssMb());
+
+        times.clear();
+        for (int r = 0; r < m_runs; ++r) {
+            addFinishedSession(doc, clock.now() + r * core::kOneHour, static_cast<std::size_t>(r));
+            times.push_back(timeMs([&] { persistence.save(m_path); }));
+        }
+        report("save_one", times, peakRssMb());
+
+        mergeSave(doc, persistence);
+        startStop(doc, clock);
+    }
+
+private:
+    // Each run: a second copy of the program on the same file appends sessions and saves; then this copy,
+    // with one unsaved session of its own, saves and so takes in the other copy's records first.
+    void mergeSave(core::AdvTimerFile& doc, core::Persistence& persistence) {
+        core::FixedClock otherClock(benchNow());
+        core::AdvTimerFile other(otherClock);
+        core::Persistence otherPersistence(other, m_files);
+        otherPersistence.load(m_path);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            const double day = benchNow() + 1 + r;
+            for (int i = 0; i < kOtherCopySessions; ++i) {
+                addFinishedSession(other, day + i * core::kOneMinute / 2, static_cast<std::size_t>(i));
+            }
+            otherPersistence.save(m_path);
+            addFinishedSession(doc, day + 0.5, static_cast<std::size_t>(r));
+            times.push_back(timeMs([&] { persistence.save(m_path); }));
+        }
+        report("merge_save", times, peakRssMb());
+    }
+
+    void startStop(core::AdvTimerFile& doc, core::FixedClock& clock) {
+        const std::vector<core::Category*> categories = categoriesFor(doc, 1);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            const double ms = timeMs([&] {
+                for (int i = 0; i < kStartStopsPerRun; ++i) {
+                    core::Period* session = doc.newSession(clock.now(), categories);
+                    doc.addSession(session);
+                    doc.setCurrentSession(session);
+                    clock.advance(core::kOneMinute);
+                    doc.stopSession(session);
+                }
+            });
+            times.push_back(ms / kStartStopsPerRun);
+        }
+        report("start_stop", times, peakRssMb());
+    }
+
+    void report(const std::string& name, const std::vector<double>& times, double peakMb) {
+        const double m = median(times);
+        m_results[{name, m_n}] = m;
+        printFigure(name, m_n, m, peakMb);
+    }
+
+    std::string m_path;
+    std::size_t m_n;
+    int m_runs;
+    Results& m_results;
+    platform::PosixFileAccess m_files;
+};
+
+// --- The targets -----------------------------------------------------------------------------------------
+
+void check(const Results& results, const char* what, const std::string& a, std::size_t na, const std::string& b,
+           std::size_t nb, double limit) {
+    const auto x = results.find({a, na});
+    const auto y = results.find({b, nb});
+    if (x == results.end() || y == results.end() || y->second <= 0) {
+        return;
+    }
+    const double ratio = x->second / y->second;
+    std::fprintf(stderr, "# %-58s %s n=%zu / %s n=%zu = %6.2f (at most %g): %s\n", what, a.c_str(), na, b.c_str(), nb,
+                 ratio, limit, ratio <= limit ? "holds" : "MISSED");
+}
+
+void checkTargets(const Results& results, const std::map<std::size_t, std::int64_t>& fileBytes) {
+    std::fprintf(stderr, "# targets (ratios of medians, so the machine's speed cancels out)\n");
+    check(results, "save_one flat", "save_one", 1000000, "save_one", 10000, 2);
+    check(results, "start_stop flat", "start_stop", 1000000, "start_stop", 10000, 2);
+    check(results, "load linear", "load", 1000000, "load", 100000, 10);
+    for (const auto& [n, bytes] : fileBytes) {
+        check(results, "load within 5x of read_floor", "load", n, "read_floor", n, 5);
+    }
+    check(results, "filter_change within 1x of read_floor", "filter_change", 100000, "read_floor", 100000, 1);
+    const auto file = fileBytes.find(1000000);
+    const auto peak = results.find({"load_peak_rss_mb", 1000000});
+    if (file != fileBytes.end() && peak != results.end()) {
+        const double fileMb = static_cast<double>(file->second) / (1024.0 * 1024.0);
+        const double limit = 3 * fileMb + 50;
+        std::fprintf(stderr, "# %-58s %.1f MB after loading n=1000000 (file %.1f MB; at most %.1f MB): %s\n",
+                     "load memory", peak->second, fileMb, limit, peak->second <= limit ? "holds" : "MISSED");
+    }
+}
+
+std::string makeTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "horvik-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    return pattern;
+}
+
+int runAll(const std::vector<std::size_t>& sizes) {
+    const std::string folder = makeTempFolder();
+    Results results;
+    std::map<std::size_t, std::int64_t> fileBytes;
+    try {
+        platform::PosixFileAccess files;
+        for (std::size_t n : sizes) {
+            const std::string path = folder + "/team-" + std::to_string(n) + ".ppe";
+            GeneratedDatabase db;
+            const double ms = timeMs([&] { db = generateTeamDatabase(path, n, files); });
+            fileBytes[n] = db.bytes;
+            std::fprintf(stderr,
+                         "# n=%zu: %.1f MB file, %zu categories, %zu to-do items, %zu change records, %zu appends; "
+                         "generated in %.1f s\n",
+                         n, static_cast<double>(db.bytes) / (1024.0 * 1024.0), db.categories, db.todos, db.changes,
+                         db.saves, ms / 1000);
+            SizeBench(path, n, results).run();
+            fs::remove(path);
+        }
+    } catch (...) {
+        fs::remove_all(folder);
+        throw;
+    }
+    fs::remove_all(folder);
+    checkTargets(results, fileBytes);
+    return 0;
+}
+
+} // namespace
+
+} // namespace horvik::bench
+
+int main(int argc, char** argv) {
+    using namespace horvik::bench;
+    try {
+        if (argc == 4 && std::strcmp(argv[1], "--load-child") == 0) {
+            return loadChild(argv[2], std::atoi(argv[3]));
+        }
+        std::vector<std::size_t> sizes;
+        for (int i = 1; i < argc; ++i) {
+            sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
+        }
+        if (sizes.empty()) {
+            sizes = {10000, 100000, 1000000};
+        }
+        return runAll(sizes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "horvik-bench: %s\n", e.what());
+        return 1;
+    }
+}
