@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config tzdata
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev)
+          libgtest-dev libgmock-dev strace)
 # Optional extras: clang for the fuzz target and the sanitizer runtime.
 if [ "${HORVIK_WANT_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
