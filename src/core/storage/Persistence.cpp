@@ -37,6 +37,15 @@ bool isRecordBoundary(const ZolMem& buffer, std::size_t off, std::size_t prefix)
 
 } // namespace
 
+// Every category system read from a file must have got its root; anything else is a damaged file.
+static void checkSystemsHaveRoots(const AdvTimerFile& doc) {
+    for (const CatSys* system : doc.systems()) {
+        if (system->root() == nullptr) {
+            throw Error("A category tree has no root category");
+        }
+    }
+}
+
 bool Persistence::needsSave() const {
     return !m_doc.journal().empty();
 }
@@ -98,6 +107,7 @@ void Persistence::load(const std::string& path) {
         reader.apply(content, 0, std::min(b, end));
         m_doc.clearMergeBookkeeping();
         reader.apply(content, std::min(b, end), end);
+        checkSystemsHaveRoots(m_doc);
     };
     try {
         try {
@@ -126,6 +136,7 @@ void Persistence::load(const std::string& path) {
             DatabaseReader replay(m_doc, remembered);
             replay.apply(journal, 0, journal.payloadSize());
             m_doc.setMergeMode(false);
+            checkSystemsHaveRoots(m_doc);
         }
     } catch (const Error& e) {
         m_doc.setMergeMode(false);
@@ -264,6 +275,7 @@ void Persistence::save(const std::string& path) {
                 DatabaseReader replay(m_doc);
                 replay.apply(journal, 0, journal.payloadSize());
                 m_doc.setMergeMode(false);
+                checkSystemsHaveRoots(m_doc);
                 restoreHeld();
                 m_doc.clearMergeBookkeeping();
                 m_doc.fullCalc();
