@@ -2,9 +2,9 @@
 
 #include "core/util/Error.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace horvik::core {
 
@@ -49,10 +49,33 @@ int dayOfCivil(int year, int month, int day) {
     return int(d.time_since_epoch().count()) + kEpochOffset;
 }
 
-std::string twoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
+// The formatters below write into a stack buffer and build one string: an XML export formats two date-times
+// per session, and a million sessions must not cost many million temporary strings.
+char* putTwoDigits(char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+}
+
+char* putDate(char* p, const CivilDateTime& c, bool padYear) {
+    if (padYear) {
+        p = putTwoDigits(p, c.year / 100);
+        p = putTwoDigits(p, c.year % 100);
+    } else {
+        p = std::to_chars(p, p + 4, c.year).ptr;
+    }
+    *p++ = '-';
+    p = putTwoDigits(p, c.month);
+    *p++ = '-';
+    return putTwoDigits(p, c.day);
+}
+
+char* putTime(char* p, const CivilDateTime& c) {
+    p = putTwoDigits(p, c.hour);
+    *p++ = ':';
+    p = putTwoDigits(p, c.minute);
+    *p++ = ':';
+    return putTwoDigits(p, c.second);
 }
 
 // Reads exactly `width` decimal digits (or 1..width when `exact` is false) at `pos`, advancing it.
@@ -218,22 +241,26 @@ double lastOfYear(double dateTime) {
     return encodeDate(decodeDateTime(dateTime).year, 12, 31);
 }
 
+// decodeDateTime clamps into the years 1..9999, so four digits always hold the year.
 std::string formatXmlDateTime(double dateTime) {
     const CivilDateTime c = decodeDateTime(dateTime);
-    return std::to_string(c.year) + "-" + twoDigits(c.month) + "-" + twoDigits(c.day) + " " + twoDigits(c.hour) + ":" +
-           twoDigits(c.minute) + ":" + twoDigits(c.second);
+    char buf[24];
+    char* p = putDate(buf, c, false);
+    *p++ = ' ';
+    p = putTime(p, c);
+    return {buf, p};
 }
 
 std::string formatIsoDate(double dateTime) {
     const CivilDateTime c = decodeDateTime(dateTime);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
-    return buf;
+    return {buf, putDate(buf, c, true)};
 }
 
 std::string formatIsoTime(double dateTime) {
     const CivilDateTime c = decodeDateTime(dateTime);
-    return twoDigits(c.hour) + ":" + twoDigits(c.minute) + ":" + twoDigits(c.second);
+    char buf[16];
+    return {buf, putTime(buf, c)};
 }
 
 std::optional<double> parseIsoDate(std::string_view text) {
