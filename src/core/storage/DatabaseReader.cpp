@@ -269,6 +269,73 @@ template <typename T> T* as(AdvTimerFile& doc, std::int32_t gid) {
     return dynamic_cast<T*>(doc.findObject(gid));
 }
 
+// A category reference that must name a category.
+Category* categoryRef(AdvTimerFile& doc, const ZolMemWalker& f) {
+    auto* c = as<Category>(doc, f.readRef());
+    if (c == nullptr) {
+        throw Error();
+    }
+    return c;
+}
+
+// The category system a change record names: the system itself, or (in older records) one of its categories.
+CatSys* systemRef(AdvTimerFile& doc, const ZolMemWalker& f) {
+    GidObj* o = doc.findObject(f.readRef());
+    if (auto* system = dynamic_cast<CatSys*>(o)) {
+        return system;
+    }
+    auto* c = dynamic_cast<Category*>(o);
+    return c != nullptr ? c->system() : nullptr;
+}
+
+// Files the item on `category` in `system` when a change record named both.
+void rebook(AdvTimerFile& doc, Booked* item, CatSys* system, Category* category) {
+    if (system == nullptr || category == nullptr) {
+        return;
+    }
+    const int index = doc.systemIndex(system);
+    if (index < 0 || category->system() != system) {
+        throw Error();
+    }
+    item->replaceCategory(static_cast<std::size_t>(index), category);
+}
+
+// The fields a to-do record and a change record share; returns false for any other field.
+bool readTodoField(Plan* item, const ZolMemWalker& f) {
+    switch (f.tag()) {
+    case tags::kTodoText:
+        item->text = text::fromLegacyBytes(f.readText());
+        return true;
+    case tags::kCompleted: {
+        const std::int32_t v = f.readInt();
+        if (!item->isCompleted() && v == 1) {
+            item->leaveOpenSets();
+            item->completed = v;
+        } else if (item->isCompleted() && v != 1) {
+            item->completed = v;
+            item->enterOpenSets();
+        } else {
+            item->completed = v;
+        }
+        return true;
+    }
+    case tags::kPriority:
+        item->priority = f.readInt();
+        return true;
+    case tags::kAddTime:
+        item->addTime = f.readDouble();
+        return true;
+    case tags::kDueDate:
+        item->dueDate = f.readDouble();
+        return true;
+    case tags::kFinishDate:
+        item->finishDate = f.readDouble();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void DatabaseReader::readCatSys(ZolMemWalker& w) {
@@ -362,14 +429,9 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
         case tags::kStop:
             session->setStopRaw(f.readDouble());
             break;
-        case tags::kMainRef: {
-            auto* c = as<Category>(m_doc, f.readRef());
-            if (c == nullptr) {
-                throw Error();
-            }
-            session->categories().push_back(c);
+        case tags::kMainRef:
+            session->categories().push_back(categoryRef(m_doc, f));
             break;
-        }
         case tags::kGid:
             throw Error();
         default:
@@ -393,37 +455,13 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
     }
     Plan* item = registerStored(m_doc, std::make_unique<Plan>(m_doc), f);
     for (f.next(); f.valid(); f.next()) {
-        switch (f.tag()) {
-        case tags::kTodoText:
-            item->text = readName(f);
-            break;
-        case tags::kCompleted:
-            item->completed = f.readInt();
-            break;
-        case tags::kPriority:
-            item->priority = f.readInt();
-            break;
-        case tags::kAddTime:
-            item->addTime = f.readDouble();
-            break;
-        case tags::kDueDate:
-            item->dueDate = f.readDouble();
-            break;
-        case tags::kFinishDate:
-            item->finishDate = f.readDouble();
-            break;
-        case tags::kMainRef: {
-            auto* c = as<Category>(m_doc, f.readRef());
-            if (c == nullptr) {
-                throw Error();
-            }
-            item->categories().push_back(c);
-            break;
+        if (readTodoField(item, f)) {
+            continue;
         }
-        case tags::kGid:
+        if (f.tag() == tags::kMainRef) {
+            item->categories().push_back(categoryRef(m_doc, f));
+        } else if (f.tag() == tags::kGid) {
             throw Error();
-        default:
-            break;
         }
     }
     if (item->categories().size() != m_doc.systemCount()) {
@@ -454,60 +492,16 @@ void DatabaseReader::readChangeTodo(ZolMemWalker& w) {
     CatSys* system = nullptr;
     Category* category = nullptr;
     for (f.next(); f.valid(); f.next()) {
-        switch (f.tag()) {
-        case tags::kTodoText:
-            item->text = readName(f);
-            break;
-        case tags::kCompleted: {
-            const std::int32_t v = f.readInt();
-            if (!item->isCompleted() && v == 1) {
-                item->leaveOpenSets();
-                item->completed = v;
-            } else if (item->isCompleted() && v != 1) {
-                item->completed = v;
-                item->enterOpenSets();
-            } else {
-                item->completed = v;
-            }
-            break;
+        if (readTodoField(item, f)) {
+            continue;
         }
-        case tags::kPriority:
-            item->priority = f.readInt();
-            break;
-        case tags::kAddTime:
-            item->addTime = f.readDouble();
-            break;
-        case tags::kDueDate:
-            item->dueDate = f.readDouble();
-            break;
-        case tags::kFinishDate:
-            item->finishDate = f.readDouble();
-            break;
-        case tags::kOldParent:
-            system = as<CatSys>(m_doc, f.readRef());
-            if (system == nullptr) {
-                if (auto* c = as<Category>(m_doc, f.readRef())) {
-                    system = c->system();
-                }
-            }
-            break;
-        case tags::kNewParent:
-            category = as<Category>(m_doc, f.readRef());
-            if (category == nullptr) {
-                throw Error();
-            }
-            break;
-        default:
-            break;
+        if (f.tag() == tags::kOldParent) {
+            system = systemRef(m_doc, f);
+        } else if (f.tag() == tags::kNewParent) {
+            category = categoryRef(m_doc, f);
         }
     }
-    if (system != nullptr && category != nullptr) {
-        const int index = m_doc.systemIndex(system);
-        if (index < 0 || category->system() != system) {
-            throw Error();
-        }
-        item->replaceCategory(static_cast<std::size_t>(index), category);
-    }
+    rebook(m_doc, item, system, category);
 }
 
 void DatabaseReader::readRename(ZolMemWalker& w) {
@@ -648,33 +642,17 @@ void DatabaseReader::readChangeSession(ZolMemWalker& w) {
             }
             break;
         }
-        case tags::kOldParent: {
-            GidObj* o = m_doc.findObject(f.readRef());
-            system = dynamic_cast<CatSys*>(o);
-            if (system == nullptr) {
-                if (auto* c = dynamic_cast<Category*>(o)) {
-                    system = c->system();
-                }
-            }
+        case tags::kOldParent:
+            system = systemRef(m_doc, f);
             break;
-        }
         case tags::kNewParent:
-            category = as<Category>(m_doc, f.readRef());
-            if (category == nullptr) {
-                throw Error();
-            }
+            category = categoryRef(m_doc, f);
             break;
         default:
             break;
         }
     }
-    if (system != nullptr && category != nullptr) {
-        const int index = m_doc.systemIndex(system);
-        if (index < 0 || category->system() != system) {
-            throw Error();
-        }
-        session->replaceCategory(static_cast<std::size_t>(index), category);
-    }
+    rebook(m_doc, session, system, category);
 }
 
 } // namespace horvik::core
