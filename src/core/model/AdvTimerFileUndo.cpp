@@ -184,6 +184,10 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
         if (!c->children().empty()) {
             throw Error("Remove in undo, while category has sub-cats.");
         }
+        if (c->parent() == nullptr) {
+            // A root goes only with its category system's record.
+            throw Error("Cannot undo the creation of a root category");
+        }
         if (c->parent() != nullptr) {
             c->parent()->removeChild(c);
         }
