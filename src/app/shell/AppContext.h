@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QDialog;
+
+namespace horvik::core {
+class Clock;
+class Languages;
+} // namespace horvik::core
+
+namespace horvik::app {
+
+class AppPrompter;
+
+/// What the main window is given by whoever starts it: the start routine gives the real services, a test its
+/// own (a fixed clock, scripted prompts, temporary folders).
+struct AppContext {
+    std::string programFolder;          // ends in '/'; languages/ and examples/ are read from here
+    std::string settingsFolder;         // ends in '/'
+    std::vector<std::string> arguments; // the command line after the program name
+    core::Languages* languages = nullptr;
+    AppPrompter* prompter = nullptr;
+    const core::Clock* clock = nullptr;
+    /// Runs a modal dialog and returns its result (QDialog::Accepted or Rejected). Tests fill in the dialog
+    /// and return a result instead of entering a modal loop.
+    std::function<int(QDialog&)> runDialog;
+    /// Opens a file with the desktop's program for it; false when that failed.
+    std::function<bool(const std::string& path)> openExternally;
+    /// Where the autostart entry goes ($XDG_CONFIG_HOME/autostart/horvik.desktop); empty to use the default.
+    std::string autostartFile;
+    /// The executable the autostart entry starts.
+    std::string programFile;
+    /// Whether this copy registered as the one instance of its settings folder (set by the start routine).
+    bool oneInstance = false;
+};
+
+} // namespace horvik::app

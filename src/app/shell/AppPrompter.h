@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/util/Prompter.h"
+
+#include <optional>
+#include <string>
+
+namespace horvik::app {
+
+/// The program's prompts: the message boxes and questions of core's Prompter plus the file dialogs. Filters
+/// come in the language packs' "description|pattern|description|pattern|" form.
+class AppPrompter : public core::Prompter {
+public:
+    /// An existing file to open; none when cancelled.
+    virtual std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) = 0;
+    /// A file to write, asking before an existing one is replaced; the default extension is added to a name
+    /// without one. None when cancelled.
+    virtual std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter,
+                                                    const std::string& defaultExtension) = 0;
+};
+
+} // namespace horvik::app

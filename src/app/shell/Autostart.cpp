@@ -1,0 +1,63 @@
+#include "app/shell/Autostart.h"
+
+#include "platform/DurableFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace horvik::app {
+
+std::string defaultAutostartFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (config != nullptr && config[0] == '/') {
+        folder = config;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        folder = std::string(home) + "/.config";
+    } else {
+        return {};
+    }
+    return folder + "/autostart/horvik.desktop";
+}
+
+std::string autostartEntry(const std::string& programFile) {
+    // Inside double quotes a desktop entry's Exec key needs ", `, $ and \ escaped with a backslash, and that
+    // backslash is escaped once more by the string rules of the file; "%" is doubled.
+    std::string quoted = "\"";
+    for (char c : programFile) {
+        if (c == '"' || c == '`' || c == '$') {
+            quoted += "\\\\";
+        } else if (c == '\\') {
+            quoted += "\\\\\\";
+        } else if (c == '%') {
+            quoted += '%'; // "%" starts a field code unless doubled
+        } else if (c == '\n' || c == '\r') {
+            continue; // a line break would end the key
+        }
+        quoted += c;
+    }
+    quoted += "\"";
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Horvik\n"
+           "Exec=" +
+           quoted +
+           "\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool setAutostart(const std::string& entryFile, bool enabled, const std::string& programFile) {
+    if (entryFile.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    if (!enabled) {
+        std::filesystem::remove(entryFile, ec);
+        return !ec;
+    }
+    std::filesystem::create_directories(std::filesystem::path(entryFile).parent_path(), ec);
+    return platform::writeFileDurably(entryFile, autostartEntry(programFile));
+}
+
+} // namespace horvik::app

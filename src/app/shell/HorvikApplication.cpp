@@ -1,0 +1,40 @@
+#include "app/shell/HorvikApplication.h"
+
+#include "core/util/Error.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace horvik::app {
+
+HorvikApplication::HorvikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool HorvikApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportUncaught(QString::fromStdString(e.what()));
+    } catch (...) {
+        reportUncaught(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void HorvikApplication::reportUncaught(const QString& text) {
+    if (m_reporting) {
+        return; // an error while the box is up: the first one is being shown
+    }
+    m_reporting = true;
+    try {
+        if (m_beforeError) {
+            m_beforeError();
+        }
+    } catch (...) {
+        // Persisting failed too; the message still has to reach the user.
+    }
+    QMessageBox::critical(activeWindow(), applicationName(), text);
+    m_reporting = false;
+}
+
+} // namespace horvik::app

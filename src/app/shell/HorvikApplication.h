@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+namespace horvik::app {
+
+/// The application object. An exception that escapes an event handler ends here: the last-resort handler
+/// first persists the journal (so no change is lost) and then shows the error, and the program goes on.
+class HorvikApplication : public QApplication {
+    Q_OBJECT
+public:
+    HorvikApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    /// Called before the error is shown: the main window persists its journal here.
+    void setBeforeErrorShown(std::function<void()> f) { m_beforeError = std::move(f); }
+
+    /// Persists, then shows the text in a message box.
+    void reportUncaught(const QString& text);
+
+private:
+    std::function<void()> m_beforeError;
+    bool m_reporting = false;
+};
+
+} // namespace horvik::app

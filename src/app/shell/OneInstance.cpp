@@ -1,0 +1,82 @@
+#include "app/shell/OneInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace horvik::app {
+
+namespace {
+
+const QByteArray kShowRequest = "show\n";
+const QByteArray kShownReply = "shown\n";
+// Room for the name inside a local socket path (sun_path holds 108 bytes, the temporary folder comes first).
+constexpr qsizetype kSocketPathLimit = 100;
+
+} // namespace
+
+OneInstance::OneInstance(QObject* parent) : QObject(parent) {}
+
+OneInstance::~OneInstance() = default;
+
+QString OneInstance::instanceName(const QString& settingsFolder) {
+    QString name = QStringLiteral("HorvikOI.") + QString(settingsFolder).replace(QLatin1Char('/'), QLatin1Char('.'));
+    name.truncate(250);
+    const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+    if (path.toUtf8().size() > kSocketPathLimit) {
+        const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+        name = QStringLiteral("HorvikOI.") + QString::fromLatin1(hash);
+    }
+    return name;
+}
+
+bool OneInstance::askRunningToShow(const QString& name, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    socket.write(kShowRequest);
+    socket.waitForBytesWritten(timeoutMs);
+    // Whether or not the reply comes in time, a copy is running: this one must not start.
+    socket.waitForReadyRead(timeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool OneInstance::listen(const QString& name) {
+    delete m_server;
+    m_server = new QLocalServer(this);
+    // Only this user may connect.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &OneInstance::onConnection);
+    if (m_server->listen(name)) {
+        return true;
+    }
+    // A copy that crashed leaves its socket file behind; nobody answered on it (the caller asked first).
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+bool OneInstance::listening() const {
+    return m_server != nullptr && m_server->isListening();
+}
+
+void OneInstance::onConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                return;
+            }
+            if (socket->readLine() == kShowRequest) {
+                socket->write(kShownReply);
+                socket->flush();
+                Q_EMIT showRequested();
+            }
+        });
+    }
+}
+
+} // namespace horvik::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace horvik::app {
+
+/// One running copy per settings folder: the first copy listens under a name built from the folder; a second
+/// copy connects, asks the first to show its window, and ends.
+class OneInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit OneInstance(QObject* parent = nullptr);
+    ~OneInstance() override;
+
+    /// "HorvikOI." + the settings folder with every '/' replaced by '.', cut after 250 characters. Local
+    /// socket paths are short (about 100 bytes), so a name that would not fit is replaced by a hash of it.
+    static QString instanceName(const QString& settingsFolder);
+
+    /// Asks a running copy to show itself; true when one answered.
+    static bool askRunningToShow(const QString& name, int timeoutMs = 3000);
+
+    /// Starts answering under the name; false when that is not possible (the program then runs without it).
+    bool listen(const QString& name);
+    bool listening() const;
+
+Q_SIGNALS:
+    void showRequested();
+
+private:
+    void onConnection();
+
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace horvik::app

@@ -1,0 +1,76 @@
+#include "app/shell/StartRoutine.h"
+
+#include "app/shell/AppContext.h"
+#include "app/shell/AppTexts.h"
+#include "app/shell/HorvikApplication.h"
+#include "app/shell/OneInstance.h"
+#include "app/shell/QtPrompter.h"
+#include "app/shell/TATL.h"
+#include "core/lang/Languages.h"
+#include "core/settings/Options.h"
+#include "core/shell/ShellTexts.h"
+#include "core/util/Error.h"
+#include "platform/DurableFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SystemClock.h"
+#include "platform/UserFolders.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <exception>
+
+namespace horvik::app {
+
+int startRoutine(int argc, char** argv) {
+    HorvikApplication application(argc, argv);
+    const QString title = toQt(std::string(core::kProgramTitle));
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+
+    try {
+        AppContext context;
+        context.programFolder = platform::programFolder();
+        context.settingsFolder = platform::findSettingsFolder(context.programFolder);
+        context.programFile = fromQt(QCoreApplication::applicationFilePath());
+        for (const QString& argument : application.arguments().mid(1)) {
+            context.arguments.push_back(fromQt(argument));
+        }
+
+        const core::OptionsFile options(context.settingsFolder, platform::durableFileWriter());
+        if (options.oneInstancePerSettingsLoc() &&
+            OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)))) {
+            return 0;
+        }
+
+        core::Languages languages;
+        QtPrompter prompter;
+        platform::SystemClock clock;
+        context.languages = &languages;
+        context.prompter = &prompter;
+        context.clock = &clock;
+        context.runDialog = [](QDialog& dialog) { return dialog.exec(); };
+        context.openExternally = [](const std::string& path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+        };
+
+        TATL window(context);
+        if (window.startupAborted()) {
+            return 0;
+        }
+        prompter.setParent(&window);
+        application.setBeforeErrorShown([&window] { window.persistJournalNow(); });
+        window.show();
+        const int code = QApplication::exec();
+        application.setBeforeErrorShown({});
+        return code;
+    } catch (const core::Error& e) {
+        QMessageBox::critical(nullptr, title, QString::fromStdString(e.text()));
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, title, QString::fromStdString(e.what()));
+    }
+    return 1;
+}
+
+} // namespace horvik::app

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "app/shell/AppContext.h"
+#include "app/shell/AppTexts.h"
+#include "app/shell/FileCommands.h"
+#include "app/shell/QtDateTimeFormatter.h"
+#include "core/model/DocView.h"
+#include "core/settings/Options.h"
+#include "core/settings/SettingsDat.h"
+#include "core/shell/SyncSchedule.h"
+#include "core/shell/ViewTable.h"
+#include "platform/PosixFileAccess.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTimer;
+
+namespace horvik::core {
+class ActiveKMem;
+class AdvTimerFile;
+class Period;
+class Persistence;
+} // namespace horvik::core
+
+namespace horvik::app {
+
+class ExampleFiles;
+class OneInstance;
+class ShellView;
+class TMain;
+class TStartUpF;
+class ViewFrame;
+
+/// The main window: owns the one document for the program's life, hosts the views, runs the periodic save
+/// and the clock, and drives start-up and shutdown. Commands are routed to the classes that carry them out.
+class TATL : public QMainWindow, private FileCommandHost {
+    Q_OBJECT
+public:
+    /// Builds the window in start-up order: languages, settings, examples on first start, the file to open.
+    /// Throws core::Error when start-up cannot go on (no language, unreadable settings).
+    explicit TATL(AppContext& context);
+    ~TATL() override;
+
+    /// The user chose to end the program at start-up (a file that could not be opened): do not show it.
+    bool startupAborted() const { return m_aborted; }
+
+    core::AdvTimerFile& document() { return *m_doc; }
+    core::Persistence& persistence() { return *m_persistence; }
+    FileCommands& fileCommands() { return *m_commands; }
+    ViewFrame& frame() { return *m_frame; }
+    const std::string& currentFile() const override { return m_currentFile; }
+    const core::SettingsDat& state() const { return m_state; }
+    const core::Options& options() const { return m_options; }
+    int currentView() const { return m_nav.current(); }
+    const core::ViewHistory& navigation() const { return m_nav; }
+    const AppTexts& texts() const { return m_texts; }
+    /// The title of the program as the window, tray and timer window show it (with the running session).
+    std::string titleText() const;
+    bool storeAvailable() const;
+
+    /// Views: the window offers a view (menu entry, shortcut, buttons that lead to it) once it is registered.
+    void registerView(ShellView* view);
+    bool viewAvailable(int tag) const;
+    ShellView* builtView() const { return m_built; }
+
+    // Navigation. Each is queued, so it runs after the handler that asked for it.
+    void goToView(int tag);
+    void goToViewWithHistory(int tag);
+    void goBack();
+    /// Shows the extra navigation button; pressing it goes to `tag` with history.
+    void showExtraNavigation(const QString& caption, int tag);
+
+    void applyLanguage();
+    void restoreDefaultLayout();
+    void editSettings();
+    void chooseLanguage();
+    void openExample(int index);
+    /// One round of the periodic save (the synchronisation timer's work).
+    void synchronise();
+    int syncTimerInterval() const;
+    /// Writes the journal file now (the last-resort error handler calls this before it reports).
+    void persistJournalNow();
+    /// Answers another start on the same settings folder: show this window.
+    void showFromOtherInstance();
+    /// The end of the desktop session: stop a running session, save, keep the settings.
+    void endOfSession();
+
+Q_SIGNALS:
+    /// Every second while the window is active: the running session's elapsed time ("" when none runs).
+    void runningTimeChanged(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // FileCommandHost
+    void suspendTimers() override;
+    void resumeTimers() override;
+    bool closeDocument() override;
+    void tearDownView(int afterStartScreen) override;
+    void buildView() override;
+    void loadDocument(const std::string& path) override;
+    void newDocument(const std::vector<core::CatSysDescr>& systems) override;
+    void newEmptyDatabase() override;
+    void setCurrentFile(const std::string& path) override;
+    void updateUndo() override;
+    int runDialog(QDialog& dialog) override;
+    QWidget* dialogParent() override { return this; }
+    bool openExternally(const std::string& path) override;
+    std::string databaseFilter() const override;
+
+    void createMenus();
+    void rebuildViewMenu();
+    void rebuildRecentMenu();
+    void updateFileMenu();
+    void loadSettings();
+    void saveSettings();
+    void recordPlacement();
+    void applyPlacement();
+    void generateExamples(const std::vector<int>& indexes);
+    void openAtStart();
+    void chooseLanguageAtStart();
+    void switchView(int tag);
+    void tearDown();
+    void updateNavigation();
+    void applyStoredSizes(int tag);
+    void applyStoredCurrentUser();
+    void applyOnlyMe();
+    void documentChanged();
+    void refreshTitle();
+    void clockTick();
+    void setActive(bool active);
+    core::Period* runningSession() const;
+    void finishShutdown();
+
+    class DocObserver : public core::view {
+    public:
+        explicit DocObserver(std::function<void()> changed) : m_changed(std::move(changed)) {}
+        void subjectChanged(core::doc*) override { m_changed(); }
+
+    private:
+        std::function<void()> m_changed;
+    };
+
+    AppContext& m_ctx;
+    AppTexts m_texts;
+    QtDateTimeFormatter m_formatter;
+    platform::PosixFileAccess m_files;
+    std::unique_ptr<core::ActiveKMem> m_store;
+    std::unique_ptr<core::AdvTimerFile> m_doc;
+    std::unique_ptr<core::Persistence> m_persistence;
+    DocObserver m_observer;
+    std::unique_ptr<FileCommands> m_commands;
+    std::unique_ptr<ExampleFiles> m_examples;
+    OneInstance* m_oneInstance = nullptr;
+
+    core::Options m_options;
+    core::SettingsDat m_state;
+    std::string m_currentFile;
+    std::string m_fileToOpen;
+    std::string m_helpFolder;
+    std::string m_tipFolder;
+
+    core::ViewHistory m_nav;
+    std::map<int, ShellView*> m_views;
+    ShellView* m_built = nullptr;
+    std::unique_ptr<TMain> m_main;
+    std::unique_ptr<TStartUpF> m_startUp;
+    ViewFrame* m_frame = nullptr;
+    int m_extraNavTag = -1;
+    bool m_onlyMe = true;
+    bool m_switching = false;
+
+    QTimer* m_timer = nullptr;     // the one-second clock
+    QTimer* m_syncTimer = nullptr; // the periodic save
+    int m_tick = 0;
+    core::SyncSchedule m_sync;
+    bool m_syncMessageShowing = false;
+
+    bool m_running = false;
+    bool m_keepRunningOnClose = false;
+    bool m_placing = false;
+    bool m_aborted = false;
+    bool m_closed = false;
+    int m_displayMode = 0;
+
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_hideCompleted = nullptr;
+    QAction* m_exitKeepRunning = nullptr;
+    QAction* m_chooseLanguage = nullptr;
+    std::vector<QAction*> m_adminOnly; // shown in the administration view only
+    std::vector<QAction*> m_viewActions;
+};
+
+} // namespace horvik::app

@@ -1,0 +1,205 @@
+#include "app/shell/ViewFrame.h"
+
+#include "app/shell/ZolPanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace horvik::app {
+
+namespace {
+constexpr int kDuePanelHeight = 80;
+constexpr int kLowerInitialHeight = 150;
+} // namespace
+
+ViewFrame::ViewFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ViewFrame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_viewPanel = new QWidget(this);
+    m_viewPanel->setObjectName(QStringLiteral("ViewPanel"));
+    m_viewPanel->setAutoFillBackground(true);
+    m_viewPanel->setBackgroundRole(QPalette::Mid);
+    auto* captionRow = new QHBoxLayout(m_viewPanel);
+    captionRow->setContentsMargins(8, 3, 3, 3);
+    m_caption = new QLabel(m_viewPanel);
+    m_caption->setObjectName(QStringLiteral("ViewCaption"));
+    QFont bold = m_caption->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    m_caption->setFont(bold);
+    captionRow->addWidget(m_caption, 1);
+
+    m_navPanel = new QWidget(m_viewPanel);
+    m_navPanel->setObjectName(QStringLiteral("NavPanel"));
+    auto* nav = new QHBoxLayout(m_navPanel);
+    nav->setContentsMargins(3, 0, 0, 0);
+    nav->setSpacing(5);
+    m_extra = new QPushButton(m_navPanel);
+    m_extra->setObjectName(QStringLiteral("ExtraNav"));
+    m_back = new QPushButton(m_navPanel);
+    m_back->setObjectName(QStringLiteral("BackButton"));
+    m_toMain = new QPushButton(m_navPanel);
+    m_toMain->setObjectName(QStringLiteral("ToMainButton"));
+    nav->addWidget(m_extra);
+    nav->addSpacing(3); // the extra button keeps a wider gap to the others
+    nav->addWidget(m_back);
+    nav->addWidget(m_toMain);
+    captionRow->addWidget(m_navPanel, 0);
+    m_extra->hide();
+    m_back->hide();
+    m_toMain->hide();
+    connect(m_extra, &QPushButton::clicked, this, &ViewFrame::extraRequested);
+    connect(m_back, &QPushButton::clicked, this, &ViewFrame::backRequested);
+    connect(m_toMain, &QPushButton::clicked, this, &ViewFrame::toMainRequested);
+    layout->addWidget(m_viewPanel);
+
+    auto* barsHolder = new QWidget(this);
+    barsHolder->setObjectName(QStringLiteral("BarsArea"));
+    m_bars = new QVBoxLayout(barsHolder);
+    m_bars->setContentsMargins(0, 0, 0, 0);
+    m_bars->setSpacing(0);
+    layout->addWidget(barsHolder);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("ContentArea"));
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    m_centreHolder = new QWidget(m_content);
+    m_centreHolder->setObjectName(QStringLiteral("CentreArea"));
+    m_centreGrid = new QGridLayout(m_centreHolder);
+    m_centreGrid->setRowStretch(0, 1);
+    m_centreGrid->setRowStretch(2, 1);
+    m_centreGrid->setColumnStretch(0, 1);
+    m_centreGrid->setColumnStretch(2, 1);
+    content->addWidget(m_centreHolder);
+
+    m_splitter = new QSplitter(Qt::Vertical, m_content);
+    m_splitter->setObjectName(QStringLiteral("UpperLowerSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_upper = new QWidget(m_splitter);
+    m_upper->setObjectName(QStringLiteral("UpperPanel"));
+    m_lower = new QWidget(m_splitter);
+    m_lower->setObjectName(QStringLiteral("LowerPanel"));
+    m_splitter->addWidget(m_upper);
+    m_splitter->addWidget(m_lower);
+    content->addWidget(m_splitter);
+    m_splitter->hide();
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { Q_EMIT upperHeightChanged(upperHeight()); });
+    layout->addWidget(m_content, 1);
+
+    m_dueSlot = new QWidget(this);
+    m_dueSlot->setObjectName(QStringLiteral("DueSlot"));
+    m_dueSlot->setFixedHeight(kDuePanelHeight);
+    m_dueSlot->hide();
+    layout->addWidget(m_dueSlot);
+}
+
+void ViewFrame::setCaption(const QString& caption) {
+    m_caption->setText(caption);
+}
+
+QString ViewFrame::caption() const {
+    return m_caption->text();
+}
+
+void ViewFrame::setNavigation(bool showBack, const QString& backCaption, bool showToMain) {
+    m_back->setText(backCaption);
+    m_back->setVisible(showBack);
+    m_toMain->setVisible(showToMain);
+}
+
+void ViewFrame::setExtraNavigation(const QString& caption) {
+    m_extra->setText(caption);
+    m_extra->setVisible(!caption.isEmpty());
+}
+
+void ViewFrame::setToMainCaption(const QString& caption) {
+    m_toMain->setText(caption);
+}
+
+void ViewFrame::showCentred(QWidget* form) {
+    clearCentred();
+    m_splitter->hide();
+    m_centred = form;
+    m_centreGrid->addWidget(form, 1, 1);
+    form->show();
+    m_centreHolder->show();
+}
+
+void ViewFrame::clearCentred() {
+    if (m_centred != nullptr) {
+        m_centreGrid->removeWidget(m_centred);
+        m_centred->hide();
+        m_centred->setParent(nullptr);
+        m_centred = nullptr;
+    }
+}
+
+void ViewFrame::showSplit() {
+    clearCentred();
+    m_centreHolder->hide();
+    m_splitter->show();
+    const int available = availableHeight();
+    m_splitter->setSizes({available * 6 / 10, std::max(kLowerInitialHeight, available * 4 / 10)});
+}
+
+int ViewFrame::availableHeight() const {
+    return m_content->height();
+}
+
+void ViewFrame::setUpperHeight(int height) {
+    const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
+    const int available = total > 0 ? total : availableHeight();
+    m_splitter->setSizes({height, std::max(0, available - height)});
+}
+
+int ViewFrame::upperHeight() const {
+    return m_splitter->sizes().value(0);
+}
+
+void ViewFrame::savePanelStates(const std::vector<ZolPanel*>& panels, std::vector<std::string>& states) {
+    for (const ZolPanel* panel : panels) {
+        if (panel->slot() < 0) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(panel->slot());
+        if (states.size() <= slot) {
+            states.resize(slot + 1);
+        }
+        states[slot] = panel->saveState();
+    }
+}
+
+void ViewFrame::restorePanelStates(const std::vector<ZolPanel*>& panels, const std::vector<std::string>& states) {
+    for (ZolPanel* panel : panels) {
+        if (panel->slot() < 0) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(panel->slot());
+        panel->restoreState(slot < states.size() ? std::string_view(states[slot]) : std::string_view());
+    }
+}
+
+void ViewFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_back->isVisible()) {
+            m_back->click();
+            return;
+        }
+        if (m_toMain->isVisible()) {
+            m_toMain->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace horvik::app

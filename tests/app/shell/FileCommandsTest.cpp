@@ -1,0 +1,260 @@
+// The file commands through the real window: new, save as, open, recent files, failures and their recovery,
+// the filter question of the exports, undo.
+#include "AppFixture.h"
+
+#include "core/lang/Format.h"
+#include "core/model/AdvTimerFile.h"
+#include "core/storage/Persistence.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace horvik;
+using namespace horvik::test;
+using Answer = core::Prompter::Answer;
+
+namespace {
+
+void trigger(app::TATL& w, const char* action) {
+    auto* a = w.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(a != nullptr, action);
+    a->trigger();
+}
+
+// Accepts the new-database dialog as it comes: the default category trees.
+int acceptNewDatabase(QDialog& dialog) {
+    dialog.findChild<QPushButton*>(QStringLiteral("OkB"))->click();
+    return dialog.result();
+}
+
+bool hasCategory(core::AdvTimerFile& doc, const std::string& name) {
+    bool found = false;
+    for (core::CatSys* s : doc.systems()) {
+        s->root()->forSubtree([&](core::Category* c) { found = found || c->name() == name; });
+    }
+    return found;
+}
+
+QStringList recentCaptions(app::TATL& w) {
+    QStringList out;
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("OpenRecent"));
+    for (QAction* a : menu->actions()) {
+        out << a->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newSaveAsReopenAndTheRecentList();
+    void newWithEditedCategoryTrees();
+    void aFailedOpenWithoutCurrentFileStartsANewDatabase();
+    void aFailedOpenReopensThePreviousFile();
+    void whenThePreviousFileFailsTooANewDatabaseStarts();
+    void saveAsOffersAnotherLocationWhenWritingFails();
+    void theFilterQuestionBeforeExports();
+    void undoRevertsTheLastAction();
+};
+
+void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    f.onNextDialog(acceptNewDatabase);
+    trigger(w, "New");
+    QCOMPARE(f.dialogsLeft(), 0);
+    QCOMPARE(w.currentView(), core::viewtag::kMain);
+    QVERIFY(w.currentFile().empty());
+    core::AdvTimerFile& doc = w.document();
+    QCOMPARE(doc.systemCount(), std::size_t(3));
+    QCOMPARE(doc.systems()[0]->name(), f.text("catsystems.default1"));
+    QVERIFY(!w.persistence().needsSave());
+
+    doc.addChild(doc.systems()[0]->root(), "Tom & Jerry project");
+    const std::string saved = f.path("Tom & Jerry.ppe");
+    f.prompter.fileNames = {saved};
+    trigger(w, "Save"); // without a current file Save asks for a name
+    QCOMPARE(w.currentFile(), saved);
+    QVERIFY(std::filesystem::exists(saved));
+    QVERIFY(!w.persistence().needsSave());
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + saved);
+
+    trigger(w, "OpenExample1");
+    const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";
+    QCOMPARE(w.currentFile(), plastic);
+    QCOMPARE(w.document().systemCount(), std::size_t(4));
+    // The current file is not offered; the other one is, with its "&" shown as it is.
+    QCOMPARE(recentCaptions(w), QStringList{QString::fromStdString(f.path("Tom && Jerry.ppe"))});
+
+    w.findChild<QMenu*>(QStringLiteral("OpenRecent"))->actions().front()->trigger();
+    QCOMPARE(w.currentFile(), saved);
+    QVERIFY(hasCategory(w.document(), "Tom & Jerry project"));
+    QCOMPARE(recentCaptions(w), QStringList{QString::fromStdString(plastic)});
+    QVERIFY2(f.prompter.asked.empty(), "nothing went wrong, nothing was asked");
+}
+
+void FileCommandsTest::newWithEditedCategoryTrees() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample2");
+    f.onNextDialog([&f](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("DefCatTree"))->setChecked(false);
+        f.onNextDialog([](QDialog& rename) {
+            rename.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QStringLiteral("Clients"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        dialog.findChild<QPushButton*>(QStringLiteral("AddB"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("UpB"))->click(); // above the users tree
+        dialog.findChild<QPushButton*>(QStringLiteral("OkB"))->click();
+        return dialog.result();
+    });
+    trigger(w, "New");
+    QCOMPARE(f.dialogsLeft(), 0);
+    core::AdvTimerFile& doc = w.document();
+    QVERIFY(w.currentFile().empty());
+    QCOMPARE(doc.systemCount(), std::size_t(4));
+    QCOMPARE(doc.systems()[2]->name(), std::string("Clients"));
+    QCOMPARE(doc.usersTree(), doc.systems()[3]);
+}
+
+void FileCommandsTest::aFailedOpenWithoutCurrentFileStartsANewDatabase() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QVERIFY(w.currentFile().empty());
+    const std::string missing = f.path("missing.ppe");
+    w.fileCommands().open(missing, core::viewtag::kMain);
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    const auto& box = f.prompter.asked[0];
+    QCOMPARE(box.text,
+             core::formatText(f.text("file.open.openerror.msg"), {missing}) + "\n" + f.text("file.open.recover.new"));
+    QCOMPARE(box.caption, f.text("file.open.error.caption"));
+    QCOMPARE(box.icon, core::Prompter::Icon::Information);
+    QVERIFY(w.currentFile().empty());
+    QCOMPARE(w.document().systemCount(), std::size_t(3));
+    QCOMPARE(w.currentView(), core::viewtag::kMain);
+    QVERIFY2(w.state().recentFiles.empty(), "a file that failed is not a recent file");
+}
+
+void FileCommandsTest::aFailedOpenReopensThePreviousFile() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample0");
+    const std::string previous = w.currentFile();
+    w.fileCommands().open(f.path("folder.ppe/"), core::viewtag::kMain);
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QVERIFY(f.prompter.asked[0].text.find(f.text("file.open.recover.loadprevious")) != std::string::npos);
+    QCOMPARE(w.currentFile(), previous);
+    QCOMPARE(w.document().systemCount(), std::size_t(3));
+    QVERIFY(w.document().sessions().size() > 300);
+}
+
+void FileCommandsTest::whenThePreviousFileFailsTooANewDatabaseStarts() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    const std::string own = f.path("own.ppe");
+    std::filesystem::copy_file(f.settingsFolder() + "examples/Translation.ppe", own);
+    w.fileCommands().open(own, core::viewtag::kMain);
+    QCOMPARE(w.currentFile(), own);
+    std::filesystem::remove(own);
+    w.fileCommands().open(f.path("missing.ppe"), core::viewtag::kMain);
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    QVERIFY(f.prompter.asked[0].text.find(f.text("file.open.recover.loadprevious")) != std::string::npos);
+    QVERIFY(f.prompter.asked[1].text.rfind(core::formatText(f.text("file.open.openerror.msg"), {own}), 0) == 0);
+    QVERIFY(f.prompter.asked[1].text.find(f.text("file.open.recover.new")) != std::string::npos);
+    QVERIFY(w.currentFile().empty());
+    QCOMPARE(w.document().systemCount(), std::size_t(3));
+}
+
+void FileCommandsTest::saveAsOffersAnotherLocationWhenWritingFails() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample2");
+    const std::string unwritable = f.path("no-such-folder/out.ppe");
+    const std::string good = f.path("out.ppe");
+    f.prompter.fileNames = {unwritable, unwritable, good};
+    f.prompter.answers = {Answer::Yes, Answer::Yes};
+    QVERIFY(w.fileCommands().saveAs());
+    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(3));
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    const std::string expected = core::formatText(f.text("file.write.error.msg"), {unwritable}) + "\n";
+    QVERIFY(f.prompter.asked[0].text.rfind(expected, 0) == 0);
+    QVERIFY(f.prompter.asked[0].text.find(f.text("file.write.recover.saveToOtherLocation")) != std::string::npos);
+    QCOMPARE(f.prompter.asked[0].icon, core::Prompter::Icon::Warning);
+    QCOMPARE(w.currentFile(), good);
+
+    f.prompter.fileNames = {unwritable};
+    f.prompter.answers = {Answer::No};
+    QVERIFY(!w.fileCommands().saveAs());
+    QCOMPARE(w.currentFile(), good);
+}
+
+void FileCommandsTest::theFilterQuestionBeforeExports() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample0");
+    core::AdvTimerFile& doc = w.document();
+    core::CatSys* projects = doc.systems()[0];
+    core::Category* firstProject = projects->root()->children().back();
+    doc.setFilterCategory(projects, firstProject);
+    QVERIFY(!doc.filterText().empty());
+
+    // Cancel: nothing is written, no file dialog.
+    f.prompter.answers = {Answer::Cancel};
+    trigger(w, "SaveNew");
+    QVERIFY(f.prompter.fileDialogs.empty());
+
+    // No: only the filtered data goes to the new database; the current file stays.
+    const std::string filtered = f.path("filtered.ppe");
+    f.prompter.answers = {Answer::No};
+    f.prompter.fileNames = {filtered};
+    trigger(w, "SaveNew");
+    QCOMPARE(f.prompter.asked.back().text, core::formatText(f.text("file.saveNew.message"), {filtered}));
+    QCOMPARE(projects->filterCategory(), firstProject);
+    QVERIFY(w.currentFile() != filtered);
+    QVERIFY(std::filesystem::file_size(filtered) < std::filesystem::file_size(w.currentFile()));
+
+    // Yes: the filter goes, then the XML export runs; the question after it is answered No (no viewer).
+    const std::string xml = f.path("all.xml");
+    f.prompter.answers = {Answer::Yes, Answer::No};
+    f.prompter.fileNames = {xml};
+    trigger(w, "ExportXML");
+    QCOMPARE(projects->filterCategory(), projects->root());
+    QVERIFY(doc.filterText().empty());
+    QVERIFY(std::filesystem::file_size(xml) > 1000);
+    QCOMPARE(f.prompter.asked.back().text, f.text("file.xmlExport.message"));
+}
+
+void FileCommandsTest::undoRevertsTheLastAction() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample2");
+    auto* undo = w.findChild<QAction*>(QStringLiteral("Undo1"));
+    QVERIFY(!undo->isEnabled());
+    core::AdvTimerFile& doc = w.document();
+    doc.addChild(doc.systems()[0]->root(), "Undo me");
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!undo->statusTip().isEmpty());
+
+    f.prompter.answers = {Answer::No};
+    undo->trigger();
+    QVERIFY(hasCategory(doc, "Undo me"));
+    QVERIFY2(f.prompter.asked.back().text.find(undo->statusTip().toStdString()) != std::string::npos,
+             "the question names the action");
+    f.prompter.answers = {Answer::Yes};
+    undo->trigger();
+    QVERIFY(!hasCategory(doc, "Undo me"));
+    QVERIFY(!undo->isEnabled());
+}
+
+HORVIK_TEST_MAIN(new FileCommandsTest)
+#include "FileCommandsTest.moc"

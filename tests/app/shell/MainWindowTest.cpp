@@ -1,0 +1,260 @@
+// The main window driven as a user drives it: first start, the start screen, the main view, closing.
+#include "AppFixture.h"
+
+#include "app/shell/TMain.h"
+#include "app/shell/TStartUpF.h"
+#include "app/shell/ViewFrame.h"
+#include "core/lang/Format.h"
+#include "core/model/AdvTimerFile.h"
+#include "core/storage/Persistence.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace horvik;
+using namespace horvik::test;
+namespace viewtag = core::viewtag;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartGeneratesTheExamplesAndShowsTheStartScreen();
+    void openingTheExampleBuildsTheMainView();
+    void theStartScreenIsShownUntilItIsLeft();
+    void closingAnUntitledDatabaseWithChangesAsks();
+    void cancellingTheSaveAtCloseKeepsTheWindowOpen();
+    void closingSavesToTheCurrentFile();
+    void closingWithARunningSessionAsks();
+    void aCommandLineFileWinsOverTheLastFile();
+    void aFileThatCannotBeOpenedAtStartOffersANewDatabase();
+    void aStoredPlacementThatNoLongerFitsIsIgnored();
+    void fourFailedSynchronisationsGiveOneWarning();
+};
+
+void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentView(), viewtag::kStartScreen);
+    auto* startScreen = child<app::TStartUpF>(&w, "TStartUpF");
+    QVERIFY(startScreen->isVisible());
+    QCOMPARE(child<QPushButton>(startScreen, "OpenExample")->text().toStdString(), f.text("main.OpenExample"));
+    QCOMPARE(w.frame().caption().toStdString(), f.text("views.StartUp"));
+    for (const char* name : {"Air conditioning.ppe", "Plastic.ppe", "Translation.ppe"}) {
+        QVERIFY2(std::filesystem::file_size(f.settingsFolder() + "examples/" + name) > 1000, name);
+    }
+    QVERIFY(w.state().examplesGenerated);
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
+    QVERIFY2(f.prompter.asked.empty(), "a first start asks nothing");
+    // Views whose screens are not part of the program are not offered.
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("Main1")) != nullptr);
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("TimeRec1")) == nullptr);
+}
+
+void MainWindowTest::openingTheExampleBuildsTheMainView() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    const std::string example = f.settingsFolder() + "examples/Air conditioning.ppe";
+    QCOMPARE(w.currentFile(), example);
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + example);
+    QCOMPARE(w.state().recentFiles.front(), example);
+
+    core::AdvTimerFile& doc = w.document();
+    QCOMPARE(doc.systemCount(), std::size_t(3));
+    QVERIFY(doc.sessions().size() > 300);
+    QCOMPARE(doc.items().size(), std::size_t(7));
+
+    auto* mainView = child<app::TMain>(&w, "TMain");
+    QVERIFY(mainView->isVisible());
+    QCOMPARE(w.frame().caption().toStdString(), f.text("menu.Main1"));
+    // Today is Wednesday 13 March: the items due on the 10th (moved to Friday 8th) and today are open and due.
+    const QStringList notices = mainView->noticeTexts();
+    QCOMPARE(notices.size(), 2);
+    for (const QString& n : notices) {
+        QVERIFY2(n.startsWith(QString::fromStdString(f.text("main.isdue"))), qPrintable(n));
+    }
+    QVERIFY(
+        notices.last().endsWith(QStringLiteral("(") + QString::fromStdString(f.text("today")) + QStringLiteral(").")));
+    QVERIFY2(!child<QPushButton>(mainView, "timerec")->isVisibleTo(mainView), "time recording is not offered yet");
+    QVERIFY(f.prompter.asked.empty());
+}
+
+void MainWindowTest::theStartScreenIsShownUntilItIsLeft() {
+    AppFixture f;
+    f.start();
+    QVERIFY(f.close());
+    QCOMPARE(f.start().currentView(), viewtag::kStartScreen);
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    QVERIFY(f.close());
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    QCOMPARE(w.currentFile(), f.settingsFolder() + "examples/Air conditioning.ppe");
+}
+
+void MainWindowTest::closingAnUntitledDatabaseWithChangesAsks() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QVERIFY(w.currentFile().empty());
+    QVERIFY2(f.close(), "the untouched new database is not worth a question");
+    QVERIFY(f.prompter.asked.empty());
+
+    app::TATL& again = f.start();
+    core::AdvTimerFile& doc = again.document();
+    doc.addChild(doc.systems()[0]->root(), "Customer A");
+    f.prompter.answers = {core::Prompter::Answer::No};
+    QVERIFY(f.close());
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompter.asked[0].text, f.text("file.save.olddata"));
+    QCOMPARE(f.prompter.asked[0].caption, f.text("file.Save"));
+}
+
+void MainWindowTest::cancellingTheSaveAtCloseKeepsTheWindowOpen() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.document().addChild(w.document().systems()[0]->root(), "Customer A");
+    f.prompter.answers = {core::Prompter::Answer::Yes}; // save? yes -- then the file dialog is cancelled
+    QVERIFY(!f.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(1));
+
+    const std::string target = f.path("kept.ppe");
+    f.prompter.answers = {core::Prompter::Answer::Yes};
+    f.prompter.fileNames = {target};
+    QVERIFY(f.close());
+    QVERIFY(std::filesystem::exists(target));
+}
+
+void MainWindowTest::closingSavesToTheCurrentFile() {
+    AppFixture f;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    core::AdvTimerFile& doc = f.window().document();
+    doc.addChild(doc.systems()[0]->root(), "Added before closing");
+    QVERIFY(f.close());
+    QVERIFY2(f.prompter.asked.empty(), "a database with a file is saved without asking");
+
+    app::TATL& w = f.start();
+    bool found = false;
+    for (core::Category* c : w.document().systems()[0]->root()->children()) {
+        found = found || c->name() == "Added before closing";
+    }
+    QVERIFY(found);
+    QVERIFY(!w.persistence().needsSave());
+}
+
+void MainWindowTest::closingWithARunningSessionAsks() {
+    for (const auto answer : {core::Prompter::Answer::Yes, core::Prompter::Answer::No}) {
+        AppFixture f;
+        f.start();
+        QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+        core::AdvTimerFile& doc = f.window().document();
+        std::vector<core::Category*> categories;
+        for (core::CatSys* s : doc.systems()) {
+            categories.push_back(s->root()->children().front());
+        }
+        core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
+        doc.addSession(session);
+        doc.setCurrentSession(session);
+        const std::int32_t gid = session->gid();
+
+        f.prompter.answers = {answer};
+        QVERIFY(f.close());
+        QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(f.prompter.asked[0].text, f.text("session.running.still.text"));
+
+        // The next start finds it stopped, or still running when the user said No.
+        app::TATL& w = f.start();
+        auto* again = dynamic_cast<core::Period*>(w.document().findObject(gid));
+        QVERIFY(again != nullptr);
+        QCOMPARE(again->stopped(), answer == core::Prompter::Answer::Yes);
+    }
+}
+
+void MainWindowTest::aCommandLineFileWinsOverTheLastFile() {
+    AppFixture f;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    QVERIFY(f.close());
+    const std::string other = f.settingsFolder() + "examples/Translation.ppe";
+    app::TATL& w = f.start({other});
+    QCOMPARE(w.currentFile(), other);
+    QCOMPARE(w.document().systemCount(), std::size_t(2));
+}
+
+void MainWindowTest::aFileThatCannotBeOpenedAtStartOffersANewDatabase() {
+    AppFixture f;
+    const std::string broken = f.path("gone.ppe"); // a file that was deleted since the last run
+    f.prompter.answers = {core::Prompter::Answer::No};
+    app::TATL& w = f.start({broken});
+    QVERIFY(w.startupAborted());
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QVERIFY(f.prompter.asked[0].text.find(f.text("file.open.recover.startupnew")) != std::string::npos);
+    QCOMPARE(f.prompter.asked[0].caption, f.text("file.open.error.caption"));
+    QCOMPARE(f.prompter.asked[0].icon, core::Prompter::Icon::Warning);
+
+    f.prompter.asked.clear();
+    f.prompter.answers = {core::Prompter::Answer::Yes};
+    app::TATL& second = f.start();
+    QVERIFY2(!second.startupAborted(), "the refused file stayed the last file, so it is offered again");
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QVERIFY(second.currentFile().empty());
+    QCOMPARE(second.document().systemCount(), std::size_t(3));
+    QCOMPARE(second.document().systems()[2]->name(), f.text("catsystems.default3"));
+    QCOMPARE(second.document().usersTree(), second.document().systems()[2]);
+}
+
+void MainWindowTest::aStoredPlacementThatNoLongerFitsIsIgnored() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.setGeometry(40, 50, 700, 500);
+    QVERIFY(f.close());
+    QCOMPARE(f.start().state().left, 40);
+    QCOMPARE(f.window().geometry(), QRect(40, 50, 700, 500));
+
+    f.window().setGeometry(40, 50, 20000, 500); // as if left on a much larger monitor
+    QVERIFY(f.close());
+    app::TATL& third = f.start();
+    QVERIFY(third.geometry().width() < 20000);
+    QCOMPARE(third.state().width, third.geometry().width());
+}
+
+void MainWindowTest::fourFailedSynchronisationsGiveOneWarning() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+
+    core::AdvTimerFile& doc = w.document();
+    doc.addChild(doc.systems()[0]->root(), "Synchronised");
+    w.synchronise();
+    QVERIFY2(!w.persistence().needsSave(), "the periodic save wrote the change");
+    QCOMPARE(w.syncTimerInterval(), 300000);
+
+    // The file goes away (a network drive drops out): three quick retries, then one warning.
+    std::filesystem::remove(w.currentFile());
+    doc.addChild(doc.systems()[0]->root(), "Not synchronised");
+    for (int i = 0; i < 3; ++i) {
+        w.synchronise();
+        QCOMPARE(w.syncTimerInterval(), 2000);
+    }
+    QVERIFY(f.prompter.asked.empty());
+    w.synchronise();
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    const std::string expected = core::formatText(f.text("file.write.error.msg"), {w.currentFile()}) + "\n";
+    QVERIFY(f.prompter.asked[0].text.rfind(expected, 0) == 0);
+    QCOMPARE(f.prompter.asked[0].caption, f.text("file.write.error.caption"));
+    QCOMPARE(w.syncTimerInterval(), 300000);
+    w.synchronise();
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(w.syncTimerInterval(), 2000);
+}
+
+HORVIK_TEST_MAIN(new MainWindowTest)
+#include "MainWindowTest.moc"
