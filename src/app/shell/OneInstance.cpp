@@ -21,11 +21,13 @@ OneInstance::OneInstance(QObject* parent) : QObject(parent) {}
 OneInstance::~OneInstance() = default;
 
 QString OneInstance::instanceName(const QString& settingsFolder) {
-    QString name = QStringLiteral("HorvikOI.") + QString(settingsFolder).replace(QLatin1Char('/'), QLatin1Char('.'));
-    name.truncate(250);
+    const QString full =
+        QStringLiteral("HorvikOI.") + QString(settingsFolder).replace(QLatin1Char('/'), QLatin1Char('.'));
+    QString name = full.left(250);
     const QString path = QDir::tempPath() + QLatin1Char('/') + name;
     if (path.toUtf8().size() > kSocketPathLimit) {
-        const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+        // Hashed whole, so two long folders that differ only near the end still get names of their own.
+        const QByteArray hash = QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex();
         name = QStringLiteral("HorvikOI.") + QString::fromLatin1(hash);
     }
     return name;
