@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "app/shell/HorvikApplication.h"
 #include "core/lang/Languages.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ core::Languages& english() {
 int runTests(int argc, char** argv, int (*run)(int, char**)) {
     // Never the real user folders: every test works below its own temporary folder.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    app::HorvikApplication application(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     QApplication::setApplicationName(QStringLiteral("Horvik"));
 

@@ -33,7 +33,11 @@ void HorvikApplication::reportUncaught(const QString& text) {
     } catch (...) {
         // Persisting failed too; the message still has to reach the user.
     }
-    QMessageBox::critical(activeWindow(), applicationName(), text);
+    if (m_showError) {
+        m_showError(text);
+    } else {
+        QMessageBox::critical(activeWindow(), applicationName(), text);
+    }
     m_reporting = false;
 }
 

@@ -17,12 +17,15 @@ public:
 
     /// Called before the error is shown: the main window persists its journal here.
     void setBeforeErrorShown(std::function<void()> f) { m_beforeError = std::move(f); }
+    /// Shows the error; a message box unless replaced (tests).
+    void setShowError(std::function<void(const QString&)> f) { m_showError = std::move(f); }
 
     /// Persists, then shows the text in a message box.
     void reportUncaught(const QString& text);
 
 private:
     std::function<void()> m_beforeError;
+    std::function<void(const QString&)> m_showError;
     bool m_reporting = false;
 };
 

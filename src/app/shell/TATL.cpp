@@ -16,6 +16,7 @@
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/ActiveKMem.h"
 #include "core/shell/PanelLayout.h"
+#include "core/shell/PortablePath.h"
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/storage/Persistence.h"
@@ -439,8 +440,10 @@ void TATL::buildView() {
     }
     view->build(*m_frame);
     m_built = view;
+    m_frame->settleLayout();
     if (view->hasTrees()) {
         applyStoredSizes(tag);
+        m_frame->settleLayout();
     }
     ViewFrame::restorePanelStates(view->layoutPanels(), m_state.panelStates);
     const auto panels = view->layoutPanels();
@@ -693,6 +696,13 @@ void TATL::openAtStart() {
     if (m_fileToOpen.empty()) {
         newEmptyDatabase();
     } else {
+        // A portable copy whose medium is mounted elsewhere now finds its last file there.
+        const auto exists = [](const std::string& path) { return std::filesystem::exists(path); };
+        if (const auto moved = core::portableCorrection(m_options.appDir, m_ctx.programFolder, m_ctx.settingsFolder,
+                                                        m_fileToOpen, exists)) {
+            m_store->rename(m_fileToOpen, *moved);
+            m_fileToOpen = *moved;
+        }
         try {
             loadDocument(m_fileToOpen);
             setCurrentFile(m_fileToOpen);

@@ -165,6 +165,23 @@ int ViewFrame::upperHeight() const {
     return m_splitter->sizes().value(0);
 }
 
+void ViewFrame::settleLayout() {
+    // A widget added to a layout of a visible parent is shown only by a queued call; show it now (unless it
+    // was hidden on purpose), then lay out parents before children so each layout has its widget's final size.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const bool hiddenOnPurpose = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden();
+        if (!w->isWindow() && !hiddenOnPurpose && !w->isVisible() && w->parentWidget()->isVisible()) {
+            w->show();
+        }
+    }
+    layout()->activate();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->layout() != nullptr && w->isVisible()) {
+            w->layout()->activate();
+        }
+    }
+}
+
 void ViewFrame::savePanelStates(const std::vector<ZolPanel*>& panels, std::vector<std::string>& states) {
     for (const ZolPanel* panel : panels) {
         if (panel->slot() < 0) {

@@ -54,6 +54,9 @@ public:
     void setUpperHeight(int height);
     int upperHeight() const;
 
+    /// Lays out what a view just built, so its panels have their sizes before their states are restored.
+    void settleLayout();
+
     /// The due panel's place at the bottom of the window, 80 pixels high.
     QWidget* dueSlot() const { return m_dueSlot; }
 

@@ -1,12 +1,16 @@
 // The main window driven as a user drives it: first start, the start screen, the main view, closing.
 #include "AppFixture.h"
 
+#include "app/shell/HorvikApplication.h"
 #include "app/shell/TMain.h"
 #include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/settings/SettingsDat.h"
 #include "core/storage/Persistence.h"
+#include "core/util/Error.h"
+#include "platform/DurableFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -34,6 +38,10 @@ private Q_SLOTS:
     void aFileThatCannotBeOpenedAtStartOffersANewDatabase();
     void aStoredPlacementThatNoLongerFitsIsIgnored();
     void fourFailedSynchronisationsGiveOneWarning();
+    void aPortableCopyFindsItsLastFileOnTheMovedMedium();
+    void exitWithoutStoppingLeavesTheSessionRunning();
+    void theEndOfTheDesktopSessionStopsAndSaves();
+    void anUncaughtErrorIsShownAfterTheJournalIsPersisted();
 };
 
 void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
@@ -254,6 +262,99 @@ void MainWindowTest::fourFailedSynchronisationsGiveOneWarning() {
     w.synchronise();
     QCOMPARE(f.prompter.asked.size(), std::size_t(1));
     QCOMPARE(w.syncTimerInterval(), 2000);
+}
+
+void MainWindowTest::aPortableCopyFindsItsLastFileOnTheMovedMedium() {
+    // A portable copy (settings beside the program) last ran from a stick mounted at /media/stick; now the
+    // stick is mounted at the scratch folder.
+    AppFixture f;
+    const std::string program = f.path("program/");
+    std::filesystem::create_directories(program);
+    f.context.programFolder = program;
+    f.context.settingsFolder = program;
+    {
+        QFile ini(QString::fromStdString(program + "options.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Portable]\nAppDir=/media/stick/program/\n");
+    }
+    core::SettingsDat last;
+    last.lastFile = "/media/stick/data/work.ppe";
+    last.examplesGenerated = true;
+    last.showStartScreen = false;
+    QVERIFY(core::saveSettingsDat(program + "settings.dat", last, platform::durableFileWriter()));
+    const std::string moved = f.path("data/work.ppe");
+    std::filesystem::create_directories(f.path("data"));
+    std::filesystem::copy_file(QCoreApplication::applicationDirPath().toStdString() + "/examples/Translation.ppx",
+                               moved);
+
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentFile(), moved);
+    QCOMPARE(w.document().systemCount(), std::size_t(2));
+    QVERIFY(f.prompter.asked.empty());
+}
+
+void MainWindowTest::exitWithoutStoppingLeavesTheSessionRunning() {
+    AppFixture f;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    core::AdvTimerFile& doc = f.window().document();
+    std::vector<core::Category*> categories;
+    for (core::CatSys* s : doc.systems()) {
+        categories.push_back(s->root());
+    }
+    core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
+    doc.addSession(session);
+    doc.setCurrentSession(session);
+    const std::int32_t gid = session->gid();
+    QVERIFY(f.window().storeAvailable());
+    child<QAction>(&f.window(), "Exitwithoutstoppingthecurrentsession1")->trigger();
+    QVERIFY(!f.window().isVisible());
+    QVERIFY2(f.prompter.asked.empty(), "no question");
+    auto* again = dynamic_cast<core::Period*>(f.start().document().findObject(gid));
+    QVERIFY(again != nullptr);
+    QVERIFY(!again->stopped());
+}
+
+void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
+    AppFixture f;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    core::AdvTimerFile& doc = f.window().document();
+    std::vector<core::Category*> categories;
+    for (core::CatSys* s : doc.systems()) {
+        categories.push_back(s->root());
+    }
+    core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
+    doc.addSession(session);
+    doc.setCurrentSession(session);
+    f.window().endOfSession();
+    QVERIFY(session->stopped());
+    QVERIFY(!f.window().persistence().needsSave());
+    QVERIFY(f.prompter.asked.empty());
+    QVERIFY(std::filesystem::exists(f.settingsFolder() + "settings.dat"));
+}
+
+void MainWindowTest::anUncaughtErrorIsShownAfterTheJournalIsPersisted() {
+    class Throwing : public QObject {
+    public:
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User) {
+                throw core::Error("Something broke");
+            }
+            return QObject::event(e);
+        }
+    };
+    auto* application = qobject_cast<app::HorvikApplication*>(qApp);
+    QVERIFY(application != nullptr);
+    std::vector<std::string> steps;
+    application->setBeforeErrorShown([&] { steps.push_back("persist"); });
+    application->setShowError([&](const QString& text) { steps.push_back("show " + text.toStdString()); });
+    Throwing target;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&target, &event);
+    application->setBeforeErrorShown({});
+    application->setShowError({});
+    QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke"}));
 }
 
 HORVIK_TEST_MAIN(new MainWindowTest)

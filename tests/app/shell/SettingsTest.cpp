@@ -1,0 +1,173 @@
+// The settings dialog and the language chooser, driven through the window that opens them.
+#include "AppFixture.h"
+
+#include "app/shell/Autostart.h"
+#include "app/shell/TChooseLan.h"
+#include "core/settings/Options.h"
+#include "platform/DurableFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace horvik;
+using namespace horvik::test;
+
+namespace {
+
+core::Options storedOptions(const AppFixture& f) {
+    return core::OptionsFile(f.settingsFolder(), platform::durableFileWriter()).read();
+}
+
+QCheckBox* box(QDialog& d, const char* name) {
+    return d.findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+int clickOk(QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("OkBut"))->click();
+    return d.result();
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theTrayChoicesHangTogether();
+    void anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen();
+    void okStoresTheOptionsAndTheAutostartEntry();
+    void autostartEntryQuotesThePath();
+    void anUnchosenLanguageIsAskedForAtStart();
+};
+
+void SettingsTest::theTrayChoicesHangTogether() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    f.onNextDialog([](QDialog& d) {
+        auto* syncE = d.findChild<QLineEdit*>(QStringLiteral("SyncE"));
+        auto* reminder = d.findChild<QLineEdit*>(QStringLiteral("ShowReminder"));
+        [&] {
+            QCOMPARE(syncE->text(), QStringLiteral("5"));
+            QVERIFY(box(d, "CBShowReminder")->isChecked());
+            QCOMPARE(reminder->text(), QStringLiteral("30"));
+            QVERIFY(box(d, "MinToTray")->isChecked());
+
+            box(d, "TrayStart")->setChecked(true);
+            box(d, "MinToTray")->setChecked(false);
+            QVERIFY2(!box(d, "TrayStart")->isChecked(), "no start in the tray without minimising to it");
+            QVERIFY(!box(d, "CBShowReminder")->isChecked());
+            QVERIFY(!reminder->isEnabled());
+
+            box(d, "CBShowReminder")->setChecked(true);
+            QVERIFY(reminder->isEnabled());
+            QVERIFY(box(d, "MinToTray")->isChecked());
+            box(d, "MinToTray")->setChecked(false);
+            box(d, "TrayStart")->setChecked(true);
+            QVERIFY(box(d, "MinToTray")->isChecked());
+        }();
+        return static_cast<int>(QDialog::Rejected); // Cancel
+    });
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    QCOMPARE(f.dialogsLeft(), 0);
+    QVERIFY2(!std::filesystem::exists(f.settingsFolder() + "options.ini"), "Cancel stores nothing");
+    QCOMPARE(w.options().showReminder, 30);
+}
+
+void SettingsTest::anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    f.onNextDialog([&f](QDialog& d) {
+        auto* syncE = d.findChild<QLineEdit*>(QStringLiteral("SyncE"));
+        for (const char* entered : {"0", "ten", "-3", ""}) {
+            syncE->setText(QString::fromLatin1(entered));
+            if (clickOk(d) == QDialog::Accepted) {
+                QTest::qFail(entered, __FILE__, __LINE__);
+            }
+            const auto& error = f.prompter.asked.back();
+            if (error.text != f.text("number.Invalid") + " " + entered || error.caption != f.text("number.Error") ||
+                error.icon != core::Prompter::Icon::Error || d.focusWidget() != syncE) {
+                QTest::qFail(entered, __FILE__, __LINE__);
+            }
+        }
+        syncE->setText(QStringLiteral("12"));
+        return clickOk(d);
+    });
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    QCOMPARE(f.prompter.asked.size(), std::size_t(4));
+    QCOMPARE(w.syncTimerInterval(), 12 * 60000);
+    QVERIFY(f.close());
+    QCOMPARE(f.start().syncTimerInterval(), 12 * 60000);
+}
+
+void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    f.onNextDialog([](QDialog& d) {
+        box(d, "StartWithWindows")->setChecked(true);
+        box(d, "ShowDue")->setChecked(true);
+        box(d, "OneInstance")->setChecked(false);
+        d.findChild<QLineEdit*>(QStringLiteral("ShowReminder"))->setText(QStringLiteral("soon"));
+        return clickOk(d);
+    });
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    const core::Options stored = storedOptions(f);
+    QVERIFY(stored.showDue);
+    QVERIFY(!stored.oneInstancePerSettingsLoc);
+    QCOMPARE(stored.showReminder, 0);
+    QCOMPARE(stored.language, std::string("EN"));
+    QCOMPARE(w.options(), stored);
+
+    QFile entry(QString::fromStdString(f.context.autostartFile));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("Exec=\"/opt/horvik/bin/horvik\"\n"));
+
+    f.onNextDialog([](QDialog& d) {
+        if (!box(d, "StartWithWindows")->isChecked()) {
+            QTest::qFail("the choice is remembered", __FILE__, __LINE__);
+        }
+        box(d, "StartWithWindows")->setChecked(false);
+        return clickOk(d);
+    });
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    QVERIFY(!std::filesystem::exists(f.context.autostartFile));
+}
+
+void SettingsTest::autostartEntryQuotesThePath() {
+    const std::string entry = app::autostartEntry("/home/a b/$x/\"q\"/`c`\\d/100%/horvik");
+    QVERIFY(entry.find("Exec=\"/home/a b/\\\\$x/\\\\\"q\\\\\"/\\\\`c\\\\`\\\\\\\\d/100%%/horvik\"\n") !=
+            std::string::npos);
+    QVERIFY(entry.rfind("[Desktop Entry]\n", 0) == 0);
+}
+
+void SettingsTest::anUnchosenLanguageIsAskedForAtStart() {
+    AppFixture f;
+    {
+        QFile ini(QString::fromStdString(f.settingsFolder() + "options.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\nLanguage=NONE\n");
+    }
+    f.onNextDialog([](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        list->clearSelection();
+        if (clickOk(d) == QDialog::Accepted) {
+            QTest::qFail("without a selection OK does nothing", __FILE__, __LINE__);
+        }
+        list->setCurrentRow(0);
+        return clickOk(d);
+    });
+    app::TATL& w = f.start();
+    QCOMPARE(f.dialogsLeft(), 0);
+    QCOMPARE(w.options().language, std::string("EN"));
+    QCOMPARE(storedOptions(f).language, std::string("EN"));
+}
+
+HORVIK_TEST_MAIN(new SettingsTest)
+#include "SettingsTest.moc"
