@@ -65,6 +65,7 @@ private Q_SLOTS:
     void saveAsOffersAnotherLocationWhenWritingFails();
     void theFilterQuestionBeforeExports();
     void undoRevertsTheLastAction();
+    void openExistingFromTheStartScreenAndPrintSetup();
 };
 
 void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
@@ -107,6 +108,22 @@ void FileCommandsTest::newWithEditedCategoryTrees() {
     AppFixture f;
     app::TATL& w = f.start();
     trigger(w, "OpenExample2");
+    // A database needs a category tree: with all three deleted, OK explains that and the dialog stays.
+    f.onNextDialog([&f](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("DefCatTree"))->setChecked(false);
+        for (int i = 0; i < 3; ++i) {
+            dialog.findChild<QPushButton*>(QStringLiteral("DelB"))->click();
+        }
+        dialog.findChild<QPushButton*>(QStringLiteral("OkB"))->click();
+        if (dialog.result() == QDialog::Accepted || f.prompter.asked.empty() ||
+            f.prompter.asked.back().text != f.text("catsystems.ZeroError.message")) {
+            QTest::qFail("an empty list is refused", __FILE__, __LINE__);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    trigger(w, "New");
+    QCOMPARE(w.document().systemCount(), std::size_t(2)); // Cancel: the open database stays
+
     f.onNextDialog([&f](QDialog& dialog) {
         dialog.findChild<QCheckBox*>(QStringLiteral("DefCatTree"))->setChecked(false);
         f.onNextDialog([](QDialog& rename) {
@@ -254,6 +271,29 @@ void FileCommandsTest::undoRevertsTheLastAction() {
     undo->trigger();
     QVERIFY(!hasCategory(doc, "Undo me"));
     QVERIFY(!undo->isEnabled());
+}
+
+void FileCommandsTest::openExistingFromTheStartScreenAndPrintSetup() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OpenExisting")), Qt::LeftButton);
+    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(1)); // cancelled: the start screen stays
+    QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
+
+    const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";
+    f.prompter.fileNames = {plastic};
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OpenExisting")), Qt::LeftButton);
+    QCOMPARE(w.currentFile(), plastic);
+    QCOMPARE(w.currentView(), core::viewtag::kMain);
+
+    QString shown;
+    f.onNextDialog([&shown](QDialog& d) {
+        shown = QString::fromLatin1(d.metaObject()->className());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    trigger(w, "PrintSetup1");
+    QCOMPARE(shown, QStringLiteral("QPageSetupDialog"));
 }
 
 HORVIK_TEST_MAIN(new FileCommandsTest)

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void exitWithoutStoppingLeavesTheSessionRunning();
     void theEndOfTheDesktopSessionStopsAndSaves();
     void anUncaughtErrorIsShownAfterTheJournalIsPersisted();
+    void changesSurviveACrashThroughTheJournal();
 };
 
 void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
@@ -355,6 +356,26 @@ void MainWindowTest::anUncaughtErrorIsShownAfterTheJournalIsPersisted() {
     application->setBeforeErrorShown({});
     application->setShowError({});
     QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke"}));
+}
+
+void MainWindowTest::changesSurviveACrashThroughTheJournal() {
+    AppFixture f;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    core::AdvTimerFile& doc = f.window().document();
+    doc.addChild(doc.systems()[0]->root(), "Made just before the crash");
+
+    // The window goes away without closing, as when the process is killed; the next start offers the changes.
+    const std::string file = f.window().currentFile();
+    f.prompter.answers = {core::Prompter::Answer::Yes};
+    app::TATL& w = f.start({file});
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompter.asked[0].text, f.text("merge.BackupQ"));
+    bool found = false;
+    w.document().systems()[0]->root()->forSubtree(
+        [&](core::Category* c) { found = found || c->name() == "Made just before the crash"; });
+    QVERIFY(found);
+    QVERIFY(w.persistence().needsSave());
 }
 
 HORVIK_TEST_MAIN(new MainWindowTest)
