@@ -44,6 +44,9 @@ public:
     /// Size or rows changed: scroll range, top and selection are brought up to date and the list repaints.
     virtual void refresh();
 
+    /// A list may be squeezed to nothing; the view decides its size.
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
     void setColourRows(bool on) { m_colourRows = on; }
     void setFocusRow(bool on) { m_focusRow = on; }
     void setSeparators(bool on) { m_separators = on; }

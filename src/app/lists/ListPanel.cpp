@@ -14,13 +14,16 @@ ListPanel::ListPanel(ListCtrl* list, bool withHeader, QWidget* title, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Nothing in the panel keeps it wide: a tree squeezed to a few pixels switches to its narrow form.
     if (m_title != nullptr) {
+        m_title->setSizePolicy(QSizePolicy::Ignored, m_title->sizePolicy().verticalPolicy());
         layout->addWidget(m_title);
     }
     if (withHeader) {
         m_header = new QHeaderView(Qt::Horizontal, this);
         m_header->setObjectName(QStringLiteral("header"));
         m_header->setFixedHeight(kHeaderHeight);
+        m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(m_header);
     }
     layout->addWidget(m_list, 1);

@@ -46,6 +46,7 @@ void TreeView::subjectChanged(core::doc*) {
 
 void TreeView::subjectGoingAway(core::doc*) {
     m_attached = false;
+    m_tree->documentGone();
 }
 
 void TreeView::categoryRemoved(core::doc*, core::Category* category) {
@@ -65,7 +66,18 @@ TCatTree::~TCatTree() {
     m_view.reset();
 }
 
+void TCatTree::documentGone() {
+    m_documentGone = true;
+    m_dragging = false;
+    m_rows.clear();
+    state().selectedIndex = -1;
+    viewport()->update();
+}
+
 core::CatSys* TCatTree::categorySystem() const {
+    if (m_documentGone) {
+        return nullptr;
+    }
     core::GidObj* o = m_context->document().findObject(m_systemGid);
     return o != nullptr && o->kind() == core::GidObj::Kind::CatSys && !o->deleted() ? static_cast<core::CatSys*>(o)
                                                                                     : nullptr;
@@ -125,6 +137,9 @@ void TCatTree::reveal(core::Category* category) {
 }
 
 void TCatTree::rebuild() {
+    if (m_documentGone) {
+        return;
+    }
     const std::int32_t remembered = selectionValid() ? m_rows.item(selectedIndex()).gid : -1;
     const core::CatSys* system = categorySystem();
     m_rows.load(system != nullptr ? system->root() : nullptr);
@@ -436,6 +451,9 @@ void TCatTree::openRelatedFile(const core::Category& category) {
 }
 
 void TCatTree::moveCategory(std::int32_t categoryGid, std::int32_t targetGid, bool confirm) {
+    if (m_documentGone) {
+        return;
+    }
     core::AdvTimerFile& doc = m_context->document();
     core::ConfirmMove ask;
     if (confirm) {

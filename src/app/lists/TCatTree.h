@@ -75,6 +75,8 @@ public:
     void refresh() override;
     /// A category left the document: its rows go, the selection follows the rows that move up.
     void categoryRemoved(core::Category* category);
+    /// The document is being destroyed: the tree shows nothing and never touches it again.
+    void documentGone();
 
 Q_SIGNALS:
     /// A right click on the selected row (not in a picker): the category commands' menu belongs here.
@@ -113,6 +115,7 @@ private:
 
     core::TreeMode m_mode;
     CatTreeContext* m_context;
+    bool m_documentGone = false;
     std::int32_t m_systemGid;
     core::CatTreeRows m_rows;
     int m_displayMode = 0;
