@@ -17,6 +17,7 @@
 #include "core/time/DateTime.h"
 #include "platform/PosixFileAccess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,13 +41,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The million-session case takes most of the ten minutes make bench may use, so it gets fewer runs.
+// Other engineers build on the same two cores, so the small cases, which cost little, get many runs to steady
+// their medians; the million-session case takes most of the time make bench may use and gets the fewest.
 int runsFor(std::size_t n) {
-    return n >= 1000000 ? 5 : 7;
+    return n >= 1000000 ? 7 : n >= 100000 ? 11 : 21;
 }
 
-// One start and stop takes microseconds; a run times this many and reports the time of one.
-constexpr int kStartStopsPerRun = 1000;
+// One start and stop takes about a microsecond; a run times this many and reports the time of one.
+constexpr int kStartStopsPerRun = 200;
 // What the other copy appends before a merge_save.
 constexpr int kOtherCopySessions = 1000;
 
@@ -73,7 +76,7 @@ std::uint64_t walkRecords(const std::uint8_t* p, std::size_t size, int depth) {
 }
 
 // The least any load must do: one read of the whole file into fresh memory, and a walk over its records.
-void readFloor(const std::string& path, core::FileAccess& files) {
+void readAndWalk(const std::string& path, core::FileAccess& files) {
     auto file = files.openForRead(path);
     const std::int64_t size = file ? file->size() : -1;
     if (size < 0) {
@@ -90,8 +93,8 @@ void readFloor(const std::string& path, core::FileAccess& files) {
 
 // --- load, in a fresh process ------------------------------------------------------------------------------
 
-// The child's side: loads the file `runs` times, each into a new document, and prints the median time and
-// the process's peak RSS. Started with exec, not only fork: a forked child starts with the parent's resident
+// The child's side: loads the file `runs` times, each into a new document, and prints the process's peak RSS
+// and the times. Started with exec, not only fork: a forked child starts with the parent's resident
 // pages as its high-water mark, while an exec'd one counts only what loading needs.
 int loadChild(const std::string& path, int runs) {
     platform::PosixFileAccess files;
@@ -102,12 +105,16 @@ int loadChild(const std::string& path, int runs) {
         core::Persistence persistence(*doc, files);
         times.push_back(timeMs([&] { persistence.load(path); }));
     }
-    std::printf("%.6f %.3f\n", median(times), peakRssMb());
+    std::printf("%.3f", peakRssMb());
+    for (double ms : times) {
+        std::printf(" %.6f", ms);
+    }
+    std::printf("\n");
     return 0;
 }
 
 struct ChildLoad {
-    double medianMs = 0;
+    std::vector<double> times;
     double peakMb = 0;
 };
 
@@ -130,6 +137,10 @@ ChildLoad loadInFreshProcess(const std::string& path, int runs) {
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        throw std::runtime_error("cannot start the load child");
+    }
     std::string text;
     char chunk[256];
     for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
@@ -141,11 +152,16 @@ ChildLoad loadInFreshProcess(const std::string& path, int runs) {
     }
     ::close(out[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("the load child failed");
     }
     ChildLoad result;
-    if (std::sscanf(text.c_str(), "%lf %lf", &result.medianMs, &result.peakMb) != 2) {
+    std::istringstream fields(text);
+    fields >> result.peakMb;
+    for (double ms = 0; fields >> ms;) {
+        result.times.push_back(ms);
+    }
+    if (result.times.size() != static_cast<std::size_t>(runs)) {
         throw std::runtime_error("the load child printed: " + text);
     }
     return result;
@@ -180,23 +196,36 @@ public:
         : m_path(std::move(path)), m_n(n), m_runs(runsFor(n)), m_results(results) {}
 
     void run() {
-        std::vector<double> times;
+        readFloor();
+        load();
+        onLoadedDocument();
+        mergeSave();
+    }
 
+private:
+    void readFloor() {
+        std::vector<double> times;
         for (int r = 0; r < m_runs; ++r) {
-            times.push_back(timeMs([&] { readFloor(m_path, m_files); }));
+            times.push_back(timeMs([&] { readAndWalk(m_path, m_files); }));
         }
         report("read_floor", times, peakRssMb());
+    }
 
-        const ChildLoad load = loadInFreshProcess(m_path, m_runs);
-        m_results[{"load_peak_rss_mb", m_n}] = load.peakMb;
-        report("load", {load.medianMs}, load.peakMb);
+    void load() {
+        const ChildLoad child = loadInFreshProcess(m_path, m_runs);
+        m_results[{"load_peak_rss_mb", m_n}] = child.peakMb;
+        report("load", child.times, child.peakMb);
+    }
 
+    // The benchmarks that work on one loaded document, in an order where none is disturbed by what an earlier
+    // one added: the export and the filter see exactly n sessions.
+    void onLoadedDocument() {
         core::FixedClock clock(benchNow());
         core::AdvTimerFile doc(clock);
         core::Persistence persistence(doc, m_files);
         persistence.load(m_path);
 
-        times.clear();
+        std::vector<double> times;
         for (int r = 0; r < m_runs; ++r) {
             times.push_back(timeMs([&] { g_sink = g_sink + core::buildXml(doc, false).size(); }));
         }
@@ -220,21 +249,27 @@ public:
         }
         report("save_one", times, peakRssMb());
 
-        mergeSave(doc, persistence);
         startStop(doc, clock);
     }
 
-private:
-    // Each run: a second copy of the program on the same file appends sessions and saves; then this copy,
-    // with one unsaved session of its own, saves and so takes in the other copy's records first.
-    void mergeSave(core::AdvTimerFile& doc, core::Persistence& persistence) {
-        core::FixedClock otherClock(benchNow());
-        core::AdvTimerFile other(otherClock);
-        core::Persistence otherPersistence(other, m_files);
-        otherPersistence.load(m_path);
+    // Each run starts from the same file, opened by two copies of the program: the other copy appends sessions
+    // and saves; then this copy, with one unsaved session of its own, saves and so takes in the other copy's
+    // records first. Starting over keeps the file at n sessions instead of growing it by a thousand per run.
+    void mergeSave() {
+        const std::string pristine = m_path + ".pristine";
+        fs::copy_file(m_path, pristine, fs::copy_options::overwrite_existing);
         std::vector<double> times;
         for (int r = 0; r < m_runs; ++r) {
-            const double day = benchNow() + 1 + r;
+            fs::copy_file(pristine, m_path, fs::copy_options::overwrite_existing);
+            core::FixedClock clock(benchNow());
+            core::AdvTimerFile doc(clock);
+            core::Persistence persistence(doc, m_files);
+            persistence.load(m_path);
+            core::AdvTimerFile other(clock);
+            core::Persistence otherPersistence(other, m_files);
+            otherPersistence.load(m_path);
+
+            const double day = benchNow() + 1;
             for (int i = 0; i < kOtherCopySessions; ++i) {
                 addFinishedSession(other, day + i * core::kOneMinute / 2, static_cast<std::size_t>(i));
             }
@@ -242,6 +277,7 @@ private:
             addFinishedSession(doc, day + 0.5, static_cast<std::size_t>(r));
             times.push_back(timeMs([&] { persistence.save(m_path); }));
         }
+        fs::remove(pristine);
         report("merge_save", times, peakRssMb());
     }
 
@@ -267,6 +303,11 @@ private:
         const double m = median(times);
         m_results[{name, m_n}] = m;
         printFigure(name, m_n, m, peakMb);
+        if (times.size() > 1) {
+            const auto [low, high] = std::minmax_element(times.begin(), times.end());
+            std::fprintf(stderr, "#   %s n=%zu: %zu runs, %s to %s ms\n", name.c_str(), m_n, times.size(),
+                         formatMs(*low).c_str(), formatMs(*high).c_str());
+        }
     }
 
     std::string m_path;
