@@ -174,7 +174,7 @@ TATL::TATL(AppContext& context)
 
     m_store->open(m_ctx.settingsFolder);
     m_doc->setActiveStore(m_store.get());
-    m_doc->notifier().registerView(&m_observer);
+    m_observer.attach(m_doc->notifier());
 
     if (m_state.layoutTreeCount == core::SettingsDat::kNoLayoutTreeCount) {
         m_state.layoutTreeCount = core::treeCountFromStates(m_state.panelStates);
@@ -214,7 +214,7 @@ TATL::~TATL() {
         m_built->teardown(*m_frame);
         m_built = nullptr;
     }
-    m_doc->notifier().unregisterView(&m_observer);
+    m_observer.detach();
     m_doc->setActiveStore(nullptr);
     m_store->close();
 }

@@ -142,13 +142,31 @@ private:
     core::Period* runningSession() const;
     void finishShutdown();
 
+    /// The window's ear on the document; it leaves the document's notifier when it goes.
     class DocObserver : public core::view {
     public:
         explicit DocObserver(std::function<void()> changed) : m_changed(std::move(changed)) {}
+        ~DocObserver() override { detach(); }
+        DocObserver(const DocObserver&) = delete;
+        DocObserver& operator=(const DocObserver&) = delete;
+
+        void attach(core::doc& subject) {
+            detach();
+            m_subject = &subject;
+            subject.registerView(this);
+        }
+        void detach() {
+            if (m_subject != nullptr) {
+                m_subject->unregisterView(this);
+                m_subject = nullptr;
+            }
+        }
         void subjectChanged(core::doc*) override { m_changed(); }
+        void subjectGoingAway(core::doc*) override { m_subject = nullptr; }
 
     private:
         std::function<void()> m_changed;
+        core::doc* m_subject = nullptr;
     };
 
     AppContext& m_ctx;

@@ -48,6 +48,8 @@ double nearestWorkday(double day, bool ahead) {
 } // namespace
 
 void fillExample(AdvTimerFile& document, double today, ExampleRandom& random) {
+    // New gids from a fixed start too, so the same day always writes the same bytes.
+    document.seedGids(kExampleSeed);
     const auto& systems = document.systems();
     if (systems.empty()) {
         return;
@@ -86,6 +88,7 @@ void fillExample(AdvTimerFile& document, double today, ExampleRandom& random) {
         }
         categories.push_back(random() % 3 != 0 ? randomLeaf(lastLeaves, random) : systems[last]->root());
         Plan* item = document.newItem(categories);
+        item->addTime = today;
         item->dueDate = day;
         item->priority = static_cast<std::int32_t>(random() % 9) + 1;
         if (g < -1) {

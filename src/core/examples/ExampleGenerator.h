@@ -25,7 +25,8 @@ using ExampleRandom = std::minstd_rand;
 /// Fills a document holding an example's category trees with made-up work: for every weekday of the 108 days
 /// before `today`, one session per leaf of the last tree (09:00 to 17:00, each end moved by up to 0.05 days,
 /// the other trees a random leaf each), and seven to-do items due around today, the oldest two done.
-/// `today` is a whole day number.
+/// `today` is a whole day number. The document's new gids are drawn from a fixed seed and nothing depends on
+/// the time of day, so the same template, day and random state always give the same file.
 void fillExample(AdvTimerFile& document, double today, ExampleRandom& random);
 
 } // namespace horvik::core

@@ -62,6 +62,17 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     // Views whose screens are not part of the program are not offered.
     QVERIFY(w.findChild<QAction*>(QStringLiteral("Main1")) != nullptr);
     QVERIFY(w.findChild<QAction*>(QStringLiteral("TimeRec1")) == nullptr);
+
+    // Another first start on the same day, at another hour, writes the very same files.
+    AppFixture other;
+    other.clock.advance(5.0 / 24);
+    other.start();
+    for (const char* name : {"Air conditioning.ppe", "Plastic.ppe", "Translation.ppe"}) {
+        QFile a(QString::fromStdString(f.settingsFolder() + "examples/" + name));
+        QFile b(QString::fromStdString(other.settingsFolder() + "examples/" + name));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), name);
+    }
 }
 
 void MainWindowTest::openingTheExampleBuildsTheMainView() {

@@ -2,11 +2,14 @@
 
 #include "core/examples/ExampleTemplate.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/storage/DatabaseWriter.h"
+#include "core/storage/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -37,11 +40,14 @@ std::string fingerprint(const AdvTimerFile& d) {
     return out;
 }
 
+constexpr std::uint32_t kTemplateSeed = 77;
+
 class ExampleGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(weekday(m_today), 4) << "the fixture's day is a Wednesday";
         m_clock.set(m_today + 10.5 / 24);
+        m_doc.seedGids(kTemplateSeed);
         buildTemplate(m_doc, parseTemplateSource(kSource));
     }
 
@@ -108,11 +114,20 @@ TEST_F(ExampleGeneratorTest, DueItemsFallOnWorkdaysAroundTodayAndTheOldestTwoAre
 
 TEST_F(ExampleGeneratorTest, TheSameSeedGivesTheSameExamplesOnEveryMachine) {
     fill();
+    ZolMem firstBytes(tags::kRoot);
+    writeFull(m_doc, firstBytes);
     for (std::uint32_t seed : {kExampleSeed, 1u}) {
-        AdvTimerFile again(m_clock);
+        FixedClock later(m_today + 16.0 / 24); // another time of the same day
+        AdvTimerFile again(later);
+        again.seedGids(kTemplateSeed); // the template's own gids, as a loaded template has them
         buildTemplate(again, parseTemplateSource(kSource));
         ExampleRandom random(seed);
         fillExample(again, m_today, random);
+        ZolMem bytes(tags::kRoot);
+        writeFull(again, bytes);
+        const bool same = bytes.payloadSize() == firstBytes.payloadSize() &&
+                          std::equal(bytes.payload(), bytes.payload() + bytes.payloadSize(), firstBytes.payload());
+        EXPECT_EQ(same, seed == kExampleSeed) << seed;
         EXPECT_EQ(fingerprint(again) == fingerprint(m_doc), seed == kExampleSeed) << seed;
     }
 
