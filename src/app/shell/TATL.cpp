@@ -224,6 +224,11 @@ void TATL::createMenus() {
 
     m_fileMenu = namedMenu(bar, "File");
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TATL::updateFileMenu);
+    // Outside the open menu both stay enabled entries, so Ctrl+S works for an untitled database too.
+    connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {
+        m_saveAction->setVisible(true);
+        m_saveAsAction->setVisible(true);
+    });
     connect(namedAction(m_fileMenu, "New"), &QAction::triggered, this, [this] { m_commands->newFile(); });
     connect(namedAction(m_fileMenu, "Open"), &QAction::triggered, this,
             [this] { m_commands->openWithDialog(viewtag::kMain); });

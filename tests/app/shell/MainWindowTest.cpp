@@ -43,6 +43,7 @@ private Q_SLOTS:
     void theEndOfTheDesktopSessionStopsAndSaves();
     void anUncaughtErrorIsShownAfterTheJournalIsPersisted();
     void changesSurviveACrashThroughTheJournal();
+    void keyboardShortcuts();
 };
 
 void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
@@ -387,6 +388,24 @@ void MainWindowTest::changesSurviveACrashThroughTheJournal() {
         [&](core::Category* c) { found = found || c->name() == "Made just before the crash"; });
     QVERIFY(found);
     QVERIFY(w.persistence().needsSave());
+}
+
+void MainWindowTest::keyboardShortcuts() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(w.size(), QSize(640, 480));
+
+    // Ctrl+1 leaves the start screen for the main view; Ctrl+S saves an untitled database through Save As.
+    QTest::keyClick(&w, Qt::Key_1, Qt::ControlModifier);
+    QTRY_COMPARE(w.currentView(), viewtag::kMain);
+    w.document().addChild(w.document().systems()[0]->root(), "Saved with Ctrl+S");
+    const std::string target = f.path("keys.ppe");
+    f.prompter.fileNames = {target};
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.currentFile(), target);
 }
 
 HORVIK_TEST_MAIN(new MainWindowTest)
