@@ -39,6 +39,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <filesystem>
@@ -397,6 +398,8 @@ void TATL::tearDown() {
     ViewFrame::savePanelStates(m_built->layoutPanels(), m_state.panelStates);
     m_built->teardown(*m_frame);
     m_built = nullptr;
+    delete m_duePanel;
+    m_duePanel = nullptr;
     m_frame->dueSlot()->hide();
     m_frame->setExtraNavigation({});
     m_extraNavTag = -1;
@@ -445,6 +448,15 @@ void TATL::buildView() {
     }
     view->build(*m_frame);
     m_built = view;
+    if (core::showsDuePanel(tag, m_options.showDue) && m_dueFactory) {
+        if (m_frame->dueSlot()->layout() == nullptr) {
+            auto* dueLayout = new QVBoxLayout(m_frame->dueSlot());
+            dueLayout->setContentsMargins(0, 0, 0, 0);
+        }
+        m_duePanel = m_dueFactory(m_frame->dueSlot());
+        m_frame->dueSlot()->layout()->addWidget(m_duePanel);
+        m_frame->dueSlot()->show();
+    }
     m_frame->settleLayout();
     if (view->hasTrees()) {
         applyStoredSizes(tag);

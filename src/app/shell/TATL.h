@@ -78,6 +78,8 @@ public:
     void goBack();
     /// Shows the extra navigation button; pressing it goes to `tag` with history.
     void showExtraNavigation(const QString& caption, int tag);
+    /// What fills the due panel below the views that show it (when the due option is on).
+    void setDuePanelFactory(std::function<QWidget*(QWidget* parent)> factory) { m_dueFactory = std::move(factory); }
 
     void applyLanguage();
     void restoreDefaultLayout();
@@ -195,6 +197,8 @@ private:
     std::unique_ptr<TStartUpF> m_startUp;
     ViewFrame* m_frame = nullptr;
     int m_extraNavTag = -1;
+    std::function<QWidget*(QWidget*)> m_dueFactory;
+    QWidget* m_duePanel = nullptr;
     bool m_onlyMe = true;
     bool m_switching = false;
 

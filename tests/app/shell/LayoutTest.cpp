@@ -10,7 +10,9 @@
 #include "core/shell/PanelLayout.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void addingACategorySystemResetsTheTreeStates();
     void restoreDefaultLayout();
     void navigationKeepsAHistoryToGoBackThrough();
+    void theDuePanelGoesBelowTheViewsThatShowIt();
 };
 
 void LayoutTest::panelStatesFollowTheViewAcrossSwitchesAndRuns() {
@@ -216,6 +219,38 @@ void LayoutTest::navigationKeepsAHistoryToGoBackThrough() {
     w.goBack(); // nothing to go back to: nothing happens
     QCoreApplication::processEvents();
     QCOMPARE(w.currentView(), viewtag::kMain);
+}
+
+void LayoutTest::theDuePanelGoesBelowTheViewsThatShowIt() {
+    TreesView view;
+    AppFixture f;
+    {
+        QFile ini(QString::fromStdString(f.settingsFolder() + "options.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Visual]\nShowDue=1\n");
+    }
+    app::TATL& w = startWithView(f, view);
+    int made = 0;
+    w.setDuePanelFactory([&made](QWidget* parent) {
+        ++made;
+        return new QLabel(QStringLiteral("due"), parent);
+    });
+    QWidget* slot = w.frame().dueSlot();
+    for (int tag : {viewtag::kAdmin, viewtag::kMain}) {
+        w.goToView(tag);
+        QTRY_COMPARE(w.currentView(), tag);
+        QVERIFY2(!slot->isVisible(), "the administration and the main view have no due panel");
+    }
+    w.goToView(viewtag::kStartScreen);
+    QTRY_COMPARE(w.currentView(), viewtag::kStartScreen);
+    QVERIFY(slot->isVisible());
+    QCOMPARE(slot->height(), 80);
+    QCOMPARE(slot->findChildren<QLabel*>().size(), 1);
+    w.goToView(viewtag::kMain);
+    QTRY_COMPARE(w.currentView(), viewtag::kMain);
+    QVERIFY(!slot->isVisible());
+    QCOMPARE(slot->findChildren<QLabel*>().size(), 0);
+    QCOMPARE(made, 1);
 }
 
 HORVIK_TEST_MAIN(new LayoutTest)
