@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 
 using namespace horvik;
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void displayModeSetsTheNumberColumn();
     void doubleClickNotifiesAndOpensTheRelatedFile();
     void nameThatDoesNotFitGetsAHint();
+    void rightClicksAskForTheCommandMenusExceptInAPicker();
     void treeOutlivesItsDocument();
 };
 
@@ -371,6 +373,34 @@ void CatTreeTest::nameThatDoesNotFitGetsAHint() {
     QCoreApplication::sendEvent(vp, &help);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("A rather long category name that cannot fit"));
     QToolTip::hideText();
+}
+
+void CatTreeTest::rightClicksAskForTheCommandMenusExceptInAPicker() {
+    TreeWorld w;
+    w.doc.setRelatedFile(w.beta, "/tmp/plan.txt");
+    TreeHost admin(w, TreeMode::AdminTree, w.projects);
+    TreeHost picker(w, TreeMode::SelectTree, w.projects);
+    for (TreeHost* h : {&admin, &picker}) {
+        QSignalSpy menu(h->tree, &app::TCatTree::contextMenuRequested);
+        QSignalSpy addTo(h->tree, &app::TCatTree::addToMenuRequested);
+        QSignalSpy task(h->tree, &app::TCatTree::taskIconClicked);
+        QWidget* vp = h->tree->viewport();
+        mouse(vp, QEvent::MouseButtonPress, h->at(2), Qt::RightButton, Qt::RightButton);
+        QCOMPARE(h->tree->selectedIndex(), 2);
+        mouse(vp, QEvent::MouseButtonPress, QPoint(50, h->tree->rowTop(h->tree->count()) + 5), Qt::RightButton,
+              Qt::RightButton);
+        mouse(vp, QEvent::MouseButtonPress, h->at(3, 40), Qt::LeftButton, Qt::LeftButton);
+        const bool commands = h->tree->treeMode() != TreeMode::SelectTree;
+        QCOMPARE(menu.count(), commands ? 1 : 0);
+        QCOMPARE(addTo.count(), commands ? 1 : 0);
+        QCOMPARE(task.count(), commands ? 1 : 0);
+        // The related-file marker lights up under the pointer, in a tree with commands only.
+        const int betaRow = h->tree->rows().rowOf(w.beta->gid());
+        mouse(vp, QEvent::MouseMove, h->at(betaRow, 5), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(h->tree->hoverRow(), commands ? betaRow : -1);
+        mouse(vp, QEvent::MouseMove, h->at(betaRow, 60), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(h->tree->hoverRow(), -1);
+    }
 }
 
 void CatTreeTest::treeOutlivesItsDocument() {

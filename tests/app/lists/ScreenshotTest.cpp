@@ -4,6 +4,7 @@
 
 #include "app/lists/ColListCtrl.h"
 #include "app/lists/GridCtrl.h"
+#include "app/lists/TCatSysDialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,6 +138,20 @@ void ScreenshotTest::treeAndListPictures() {
     grid->select(2);
     grid->setCurrentColumn(3);
     QVERIFY(save(gridPanel, QStringLiteral("grid-timesheet.png")));
+
+    app::TCatSysDialog dialog;
+    bool saved = false;
+    dialog.runDialog = [&](QDialog& d) {
+        d.resize(300, 360);
+        d.show();
+        QCoreApplication::processEvents();
+        saved = save(d, QStringLiteral("dialog-choose-category.png"));
+        return int(QDialog::Rejected);
+    };
+    app::chooseCategory(dialog, w.context, w.design,
+                        QStringLiteral("Choose the category the session is to be filed under."),
+                        QStringLiteral("Move session"));
+    QVERIFY(saved);
 }
 
 void ScreenshotTest::largeTreeAndMillionRowTimings() {
