@@ -114,6 +114,19 @@ void AdvTimerFile::registerObject(std::int32_t gid, GidObj* object) {
     m_registry.insert(gid, object);
 }
 
+bool AdvTimerFile::registerNew(std::int32_t gid, GidObj* object) {
+    if (!m_registry.insertNew(gid, object)) {
+        return false;
+    }
+    object->setGid(gid);
+    return true;
+}
+
+void AdvTimerFile::reserveObjects(std::size_t n) {
+    m_registry.reserve(m_registry.size() + n);
+    m_sessions.reserve(m_sessions.size() + n);
+}
+
 void AdvTimerFile::unregisterObject(std::int32_t gid) {
     if (gid == -1) {
         return;
@@ -207,6 +220,7 @@ void AdvTimerFile::appendSystem(CatSys* system) {
 }
 
 void AdvTimerFile::setSystemRoot(CatSys* system, Category* root) {
+    invalidateFilterMarks();
     Category* old = system->root();
     root->setParentRaw(nullptr);
     root->setSystem(system);
@@ -243,6 +257,8 @@ void AdvTimerFile::setSystemRoot(CatSys* system, Category* root) {
             }
         });
         for (GidObj* o : tree) {
+            // Its gid came from the file: keep it from being drawn again while the file is read.
+            m_fileGids.insert(o->gid());
             freeObject(o);
         }
     }
@@ -357,6 +373,7 @@ int AdvTimerFile::canMove(const Category* category, const Category* newParent) {
 void AdvTimerFile::moveRaw(Category* category, Category* newParent) {
     category->parent()->removeChild(category);
     newParent->insertChild(category);
+    invalidateFilterMarks();
 }
 
 void AdvTimerFile::move(Category* category, Category* newParent) {
@@ -388,6 +405,7 @@ void AdvTimerFile::deleteCategory(Category* category) {
 }
 
 void AdvTimerFile::categoryDeleting(Category* category) {
+    invalidateFilterMarks();
     CatSys* system = category->system();
     const int index = systemIndex(system);
     Category* parent = category->parent();
@@ -423,6 +441,7 @@ void AdvTimerFile::categoryDeleting(Category* category) {
 }
 
 void AdvTimerFile::restoreRebooked(Category* category) {
+    invalidateFilterMarks();
     auto it = m_rebooked.find(category);
     if (it == m_rebooked.end()) {
         return;
@@ -451,6 +470,7 @@ void AdvTimerFile::setFilterCategory(CatSys* system, Category* category) {
 }
 
 void AdvTimerFile::editCategorySystems(const std::vector<CatSysDescr>& descriptions) {
+    invalidateFilterMarks();
     const std::vector<CatSys*> before = m_systems;
     std::vector<CatSys*> order;
     for (const CatSysDescr& d : descriptions) {

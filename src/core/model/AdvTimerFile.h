@@ -79,6 +79,10 @@ public:
     std::int32_t createGid();
     bool isFreeGid(std::int32_t gid) const;
     void registerObject(std::int32_t gid, GidObj* object);
+    /// Registers under a gid only when it is not registered yet; returns whether it was.
+    bool registerNew(std::int32_t gid, GidObj* object);
+    /// Makes room for a load of about n more objects, most of them sessions.
+    void reserveObjects(std::size_t n);
     void unregisterObject(std::int32_t gid);
     GidObj* findObject(std::int32_t gid) const;
     GidObj* getObject(std::int32_t gid) const;
@@ -165,7 +169,9 @@ public:
     std::string text(const Period* session, double day) const;
 
     // Session list bookkeeping used by the reader and by delete/restore.
-    void listSession(Period* session);
+    /// Joins the session list (and the running set). keepFiltered false leaves the filtered list for the
+    /// fullCalc that follows a load.
+    void listSession(Period* session, bool keepFiltered = true);
     void unlistSession(Period* session);
     void setRunning(Period* session, bool running);
 
@@ -222,7 +228,13 @@ public:
     std::int64_t baseSize() const { return m_baseSize; }
     void setBaseSize(std::int64_t s) { m_baseSize = s; }
 
+    /// Forgets which categories lie in the filter subtrees (after the trees' shape changed).
+    void invalidateFilterMarks() { ++m_filterStamp; }
+
 private:
+    bool passesSessionFilterAt(const Period* session, double now) const;
+    bool inFilterSubtree(const Category* category, const Category* filter) const;
+    void markFilterSubtrees();
     void applyTotals(Period* session, int sign);
     void updateFiltered(Period* session);
     void insertFiltered(Period* session);
@@ -268,6 +280,7 @@ private:
     std::uint64_t m_nextSeq = 1;
 
     TimeSpan m_timeSpan;
+    std::uint32_t m_filterStamp = 1;
     bool m_hideCompleted = false;
     bool m_indexesDirty = true;
     std::unordered_map<const Category*, std::vector<Period*>> m_sessionIndex;

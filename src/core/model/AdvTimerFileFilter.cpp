@@ -5,6 +5,7 @@
 #include "core/util/Error.h"
 
 #include <cmath>
+#include <functional>
 
 namespace horvik::core {
 
@@ -52,7 +53,38 @@ std::string AdvTimerFile::filterText() const {
 }
 
 bool AdvTimerFile::passesSessionFilter(const Period* session) const {
-    if (m_timeSpan.firstDay != -1 && !sessionTouchesSpan(session->start(), session->effectiveStop(now()), m_timeSpan)) {
+    return passesSessionFilterAt(session, now());
+}
+
+bool AdvTimerFile::inFilterSubtree(const Category* category, const Category* filter) const {
+    if (category->filterStamp == m_filterStamp && category->markedFilter == filter) {
+        return category->inFilter;
+    }
+    return category->isInSubtree(filter);
+}
+
+void AdvTimerFile::markFilterSubtrees() {
+    ++m_filterStamp;
+    for (CatSys* system : m_systems) {
+        const Category* filter = system->filterCategory();
+        if (system->root() == nullptr || filter == nullptr) {
+            continue;
+        }
+        std::function<void(Category*, bool)> mark = [&](Category* c, bool inside) {
+            inside = inside || c == filter;
+            c->filterStamp = m_filterStamp;
+            c->markedFilter = filter;
+            c->inFilter = inside;
+            for (Category* child : c->children()) {
+                mark(child, inside);
+            }
+        };
+        mark(system->root(), false);
+    }
+}
+
+bool AdvTimerFile::passesSessionFilterAt(const Period* session, double now) const {
+    if (m_timeSpan.firstDay != -1 && !sessionTouchesSpan(session->start(), session->effectiveStop(now), m_timeSpan)) {
         return false;
     }
     const auto& cats = session->categories();
@@ -61,7 +93,7 @@ bool AdvTimerFile::passesSessionFilter(const Period* session) const {
     }
     for (std::size_t i = 0; i < m_systems.size(); ++i) {
         const Category* filter = m_systems[i]->filterCategory();
-        if (filter != m_systems[i]->root() && (cats[i] == nullptr || !cats[i]->isInSubtree(filter))) {
+        if (filter != m_systems[i]->root() && (cats[i] == nullptr || !inFilterSubtree(cats[i], filter))) {
             return false;
         }
     }
@@ -97,6 +129,7 @@ double AdvTimerFile::countedLength(const Period* session) const {
 }
 
 void AdvTimerFile::fullCalc() {
+    markFilterSubtrees();
     for (CatSys* system : m_systems) {
         if (system->root() == nullptr) {
             continue;
@@ -108,16 +141,17 @@ void AdvTimerFile::fullCalc() {
             c->runningCount = 0;
         });
     }
+    const double t = now();
     m_filtered.clear();
     for (Period* s : m_sessions) {
         s->inFiltered = false;
-        if (!passesSessionFilter(s)) {
+        if (!passesSessionFilterAt(s, t)) {
             continue;
         }
         m_filtered.push_back(s);
         s->inFiltered = true;
         if (s->stopped()) {
-            addFinished(s, countedLength(s), 1);
+            addFinished(s, core::countedLength(s->start(), s->stop(), m_timeSpan), 1);
         }
     }
     m_indexesDirty = true;

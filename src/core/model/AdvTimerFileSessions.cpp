@@ -41,13 +41,17 @@ template <typename T> void eraseBySeq(std::vector<T*>& list, T* object) {
 
 // --- Session list bookkeeping -------------------------------------------------------------------------------------
 
-void AdvTimerFile::listSession(Period* session) {
+void AdvTimerFile::listSession(Period* session, bool keepFiltered) {
     if (session->seq == 0) {
         session->seq = m_nextSeq++;
     }
     insertBySeq(m_sessions, session);
-    setRunning(session, !session->stopped());
-    updateFiltered(session);
+    if (!session->stopped()) {
+        setRunning(session, true);
+    }
+    if (keepFiltered) {
+        updateFiltered(session);
+    }
     m_indexesDirty = true;
 }
 

@@ -49,6 +49,12 @@ public:
     int finishedCount = 0;
     int runningCount = 0;
 
+    /// Whether this category lies in its system's filter subtree, as fullCalc found it (valid while the
+    /// document's filter stamp and the filter category are those of the marking).
+    std::uint32_t filterStamp = 0;
+    const Category* markedFilter = nullptr;
+    bool inFilter = false;
+
     /// Open to-do items filed directly on this category.
     std::vector<Plan*>& openTodos() { return m_openTodos; }
     const std::vector<Plan*>& openTodos() const { return m_openTodos; }

@@ -32,6 +32,33 @@ public:
         }
     }
 
+    /// Inserts only when the key is new (one probe where find-then-insert takes two); returns whether it did.
+    bool insertNew(std::int32_t key, V value) {
+        if ((m_used + 1) * 10 > m_keys.size() * 7) {
+            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        }
+        std::size_t i = slot(key);
+        std::size_t tomb = SIZE_MAX;
+        while (m_keys[i] != kEmpty) {
+            if (m_keys[i] == key) {
+                return false;
+            }
+            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
+                tomb = i;
+            }
+            i = (i + 1) & (m_keys.size() - 1);
+        }
+        if (tomb != SIZE_MAX) {
+            i = tomb;
+        } else {
+            ++m_used;
+        }
+        m_keys[i] = key;
+        m_values[i] = value;
+        ++m_size;
+        return true;
+    }
+
     /// Inserts or overwrites; returns true when the key was new.
     bool insert(std::int32_t key, V value) {
         if ((m_used + 1) * 10 > m_keys.size() * 7) {

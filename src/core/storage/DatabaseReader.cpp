@@ -246,11 +246,12 @@ template <typename T> T* registerStored(AdvTimerFile& doc, std::unique_ptr<T> ow
     T* object = owned.get();
     const std::int32_t stored = gidField.readGid();
     if (!doc.mergeMode()) {
-        if (stored < 0 || doc.findObject(stored) != nullptr) {
+        // The registry keeps every gid of the file from being drawn again; the few objects a load frees
+        // enter the retired or file gids as they go.
+        if (stored < 0 || !doc.registerNew(stored, owned.get())) {
             throw Error();
         }
-        doc.registerObject(stored, owned.release());
-        doc.fileGids().insert(stored);
+        (void)owned.release();
     } else if (stored >= 0 && doc.isFreeGid(stored)) {
         doc.registerObject(stored, owned.release());
         doc.retiredGids().erase(stored);
@@ -265,8 +266,24 @@ template <typename T> T* registerStored(AdvTimerFile& doc, std::unique_ptr<T> ow
     return object;
 }
 
+// The object of a gid when it is of type T. Checked by kind: this runs for every reference of every record.
+template <typename T> constexpr GidObj::Kind kindOf();
+template <> constexpr GidObj::Kind kindOf<Category>() {
+    return GidObj::Kind::Category;
+}
+template <> constexpr GidObj::Kind kindOf<CatSys>() {
+    return GidObj::Kind::CatSys;
+}
+template <> constexpr GidObj::Kind kindOf<Period>() {
+    return GidObj::Kind::Period;
+}
+template <> constexpr GidObj::Kind kindOf<Plan>() {
+    return GidObj::Kind::Plan;
+}
+
 template <typename T> T* as(AdvTimerFile& doc, std::int32_t gid) {
-    return dynamic_cast<T*>(doc.findObject(gid));
+    GidObj* o = doc.findObject(gid);
+    return o != nullptr && o->kind() == kindOf<T>() ? static_cast<T*>(o) : nullptr;
 }
 
 // A category reference that must name a category.
@@ -280,11 +297,11 @@ Category* categoryRef(AdvTimerFile& doc, const ZolMemWalker& f) {
 
 // The category system a change record names: the system itself, or (in older records) one of its categories.
 CatSys* systemRef(AdvTimerFile& doc, const ZolMemWalker& f) {
-    GidObj* o = doc.findObject(f.readRef());
-    if (auto* system = dynamic_cast<CatSys*>(o)) {
+    const std::int32_t gid = f.readRef();
+    if (auto* system = as<CatSys>(doc, gid)) {
         return system;
     }
-    auto* c = dynamic_cast<Category*>(o);
+    auto* c = as<Category>(doc, gid);
     return c != nullptr ? c->system() : nullptr;
 }
 
@@ -441,7 +458,7 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
     if (!hasStart || session->categories().size() != m_doc.systemCount()) {
         throw Error();
     }
-    m_doc.listSession(session);
+    m_doc.listSession(session, false);
     if (!session->stopped() && m_doc.currentSession() == nullptr &&
         (m_doc.mergeMode() || session->gid() == m_remembered)) {
         m_doc.setCurrentSession(session);

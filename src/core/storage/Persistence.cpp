@@ -72,6 +72,10 @@ void Persistence::load(const std::string& path) {
     // A tail that is not whole records is another copy's append in progress or a writer's leftovers: it is left
     // out, and baseSize stays before it so a later save reads it again.
     std::size_t whole = completeRecordsPrefix(content.payload(), content.payloadSize());
+    if (whole == 0 && content.payloadSize() > 0) {
+        // A database is created whole; bytes without one whole record are not a database at all.
+        throw Error::keyed("file.open.invalid.msg", path);
+    }
     if (whole < content.payloadSize()) {
         m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
                     " bytes of the file are not complete records and were left out.";
@@ -100,6 +104,8 @@ void Persistence::load(const std::string& path) {
         }
     }
 
+    // Sessions are most of a file and take about 90 bytes each: room for them up front saves the rehashes.
+    m_doc.reserveObjects(whole / 90);
     const std::int32_t remembered = m_doc.activeStore().busy(path);
     auto applyAll = [&](std::size_t end) {
         m_doc.setPath(path);
@@ -142,7 +148,7 @@ void Persistence::load(const std::string& path) {
         m_doc.setMergeMode(false);
         const std::string reason = e.text();
         m_doc.clear();
-        throw Error::keyed("file.open.invalid.msg", path).withSuffix(" " + reason);
+        throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
     }
     m_doc.finishUsersTreeAfterLoad();
     m_doc.setBaseSize(static_cast<std::int64_t>(whole));

@@ -28,32 +28,6 @@ ZolMemWalker ZolMemWalker::from(ZolMem& buffer, std::size_t skipBytes) {
     return {buffer, 0, -1, buffer.size(), -1, static_cast<std::int64_t>(skipBytes)};
 }
 
-void ZolMemWalker::check() {
-    m_valid = false;
-    if (m_end > m_buffer->size() || m_current > m_end || m_end - m_current < 8) {
-        return;
-    }
-    const std::int32_t len = bytes::getI32(m_buffer->data() + m_current);
-    if (len < 8 || static_cast<std::size_t>(len) > m_end - m_current) {
-        return;
-    }
-    m_valid = true;
-}
-
-std::uint32_t ZolMemWalker::tag() const {
-    if (!m_valid) {
-        throw Error();
-    }
-    return bytes::getU32(m_buffer->data() + m_current + 4);
-}
-
-std::size_t ZolMemWalker::length() const {
-    if (!m_valid) {
-        throw Error();
-    }
-    return static_cast<std::size_t>(bytes::getI32(m_buffer->data() + m_current));
-}
-
 ZolMemWalker ZolMemWalker::enter() const {
     require(tags::kContainer);
     const std::size_t containerEnd = m_current + length();
@@ -69,40 +43,9 @@ ZolMemWalker ZolMemWalker::enter() const {
     return {*m_buffer, first, static_cast<std::int64_t>(m_current), end, m_limit, -1};
 }
 
-void ZolMemWalker::require(std::uint32_t kindBit) const {
-    if (!m_valid || !tags::has(tag(), kindBit)) {
-        throw Error();
-    }
-}
-
-std::int32_t ZolMemWalker::readInt32Payload() const {
-    if (payloadSize() != 4) {
-        throw Error();
-    }
-    return bytes::getI32(m_buffer->data() + m_current + 8);
-}
-
 std::int32_t ZolMemWalker::readInt() const {
     require(tags::kInt);
     return readInt32Payload();
-}
-
-std::int32_t ZolMemWalker::readGid() const {
-    require(tags::kOwnGid);
-    return readInt32Payload();
-}
-
-std::int32_t ZolMemWalker::readRef() const {
-    require(tags::kRef);
-    return readInt32Payload();
-}
-
-double ZolMemWalker::readDouble() const {
-    require(tags::kDouble);
-    if (payloadSize() != 8) {
-        throw Error();
-    }
-    return bytes::getDouble(m_buffer->data() + m_current + 8);
 }
 
 std::string_view ZolMemWalker::readText() const {
@@ -130,14 +73,6 @@ void ZolMemWalker::writeGidInPlace(std::int32_t value) {
         throw Error();
     }
     bytes::putI32(m_buffer->data() + m_current + 8, value);
-}
-
-void ZolMemWalker::next() {
-    if (!m_valid) {
-        return;
-    }
-    m_current += length();
-    check();
 }
 
 std::size_t ZolMemWalker::removeCurrent() {

@@ -118,3 +118,17 @@ TEST_F(ModelTest, SessionsOfAndItemsOfListDirectBookings) {
     EXPECT_EQ(d.sessionsOf(website), std::vector<Period*>{s});
     EXPECT_TRUE(d.sessionsOf(design).empty());
 }
+
+TEST_F(ModelTest, FilterSubtreeFollowsATreeChangeBeforeTheNextRecalculation) {
+    Period* s = session(at(2024, 3, 13, 6), at(2024, 3, 13, 7), design, coding, ann);
+    d.setFilterCategory(projects, customerA); // marks the subtree
+    EXPECT_TRUE(d.passesSessionFilter(s));
+    d.moveRaw(website, customerB); // as the reader and undo move categories, without a recalculation
+    EXPECT_FALSE(d.passesSessionFilter(s));
+    d.moveRaw(website, customerA);
+    EXPECT_TRUE(d.passesSessionFilter(s));
+    d.setFilterCategory(projects, design);
+    EXPECT_TRUE(d.passesSessionFilter(s));
+    d.setFilterCategory(projects, customerB);
+    EXPECT_FALSE(d.passesSessionFilter(s));
+}
