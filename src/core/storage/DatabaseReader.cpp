@@ -355,6 +355,17 @@ bool readTodoField(Plan* item, const ZolMemWalker& f) {
 
 } // namespace
 
+Category* DatabaseReader::sessionCategory(const ZolMemWalker& f) {
+    const std::int32_t gid = f.readRef();
+    auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
+    if (slot.first == gid && gid >= 0) {
+        return slot.second;
+    }
+    Category* c = categoryRef(m_doc, f);
+    slot = {gid, c};
+    return c;
+}
+
 void DatabaseReader::readCatSys(ZolMemWalker& w) {
     auto owned = std::make_unique<CatSys>(m_doc);
     CatSys* system = owned.get();
@@ -426,6 +437,7 @@ void DatabaseReader::readCategory(ZolMemWalker& w) {
     if (parentCategory != nullptr) {
         parentCategory->insertChild(category);
     } else {
+        forgetCachedCategories(); // an earlier root and its tree are freed
         m_doc.setSystemRoot(parentSystem, category);
     }
 }
@@ -447,7 +459,7 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
             session->setStopRaw(f.readDouble());
             break;
         case tags::kMainRef:
-            session->categories().push_back(categoryRef(m_doc, f));
+            session->categories().push_back(sessionCategory(f));
             break;
         case tags::kGid:
             throw Error();
@@ -476,7 +488,7 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
             continue;
         }
         if (f.tag() == tags::kMainRef) {
-            item->categories().push_back(categoryRef(m_doc, f));
+            item->categories().push_back(sessionCategory(f));
         } else if (f.tag() == tags::kGid) {
             throw Error();
         }
@@ -589,6 +601,7 @@ void DatabaseReader::readMove(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readDelete(ZolMemWalker& w) {
+    forgetCachedCategories();
     GidObj* object = nullptr;
     for (auto f = w.enter(); f.valid(); f.next()) {
         if (f.tag() == tags::kMainRef) {

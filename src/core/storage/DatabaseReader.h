@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace horvik::core {
 
 class AdvTimerFile;
+class Category;
 class ZolMem;
 class ZolMemWalker;
 
@@ -22,7 +25,9 @@ class DatabaseReader {
 public:
     /// rememberedRunning: the gid of the session the active-session store remembered as running.
     DatabaseReader(AdvTimerFile& document, std::int32_t rememberedRunning = -1)
-        : m_doc(document), m_remembered(rememberedRunning) {}
+        : m_doc(document), m_remembered(rememberedRunning) {
+        forgetCachedCategories();
+    }
 
     /// Applies the root's children from payload offset `from` to `to`. Both must be record boundaries.
     void apply(ZolMem& buffer, std::size_t from, std::size_t to);
@@ -51,12 +56,19 @@ private:
     AdvTimerFile& m_doc;
     std::int32_t m_remembered;
     std::size_t m_removed = 0;
+    /// The category a session or to-do reference names. Every session names one category per tree, and
+    /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
+    /// load from missing the processor cache three times per session.
+    Category* sessionCategory(const ZolMemWalker& f);
+    void forgetCachedCategories() { m_cache.fill({-1, nullptr}); }
+
     /// Applies the container records inside the record w stands on.
     void applyChildren(ZolMemWalker& w, bool containersOnly);
 
     ZolMem* m_buffer = nullptr;
     std::vector<ZolMemWalker*> m_enclosing; // walkers standing on the containers the walk is inside
     bool m_moveRefused = false;
+    std::array<std::pair<std::int32_t, Category*>, 256> m_cache;
 };
 
 } // namespace horvik::core
