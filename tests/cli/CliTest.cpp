@@ -111,8 +111,9 @@ TEST_F(CliTest, LoadFailuresShowTheProgramsMessage) {
     EXPECT_EQ(r.err, "The file " + (dir / "missing.ppe") + " cannot be opened.\n");
     std::ofstream(dir / "bad.ppe") << "this is not a database at all";
     r = runCli({"check", dir / "bad.ppe"});
-    EXPECT_EQ(r.code, 0) << r.err; // no whole record: an empty database with an ignored tail
-    EXPECT_NE(r.err.find("warning:"), std::string::npos);
+    EXPECT_EQ(r.code, 1) << r.err; // not one whole record: not a database
+    EXPECT_EQ(r.err, "The file " + (dir / "bad.ppe") +
+                         " could not be read; it is damaged or not a Horvik database.\n");
     std::string stray("\x0A\x00\x00\x00\x03\x00\x00\x02x\x00", 10); // a text field at the top level
     std::ofstream(dir / "stray.ppe", std::ios::binary) << stray;
     r = runCli({"check", dir / "stray.ppe"});

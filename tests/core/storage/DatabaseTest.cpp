@@ -108,7 +108,7 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.appendInt(3, tags::kMainRef);
              z.endContainer();
          },
-         true, "file.open.invalid.msg| "},
+         true, "file.open.invalid.msg|"},
         {"stray top-level text field", [](ZolMem& z) { z.appendText("x", tags::kName); }, false,
          "file.open.invalid.msg| Unknown type in file"},
         {"unknown container: children applied",
@@ -128,7 +128,7 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.appendInt(2, tags::kMainRef);
              z.endContainer();
          },
-         false, "file.open.invalid.msg| "},
+         false, "file.open.invalid.msg|"},
         {"field before the gid",
          [](ZolMem& z) {
              z.beginContainer(tags::kCategoryRecord);
@@ -137,7 +137,7 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.appendInt(2, tags::kMainRef);
              z.endContainer();
          },
-         false, "file.open.invalid.msg| "},
+         false, "file.open.invalid.msg|"},
         {"duplicate gid",
          [](ZolMem& z) {
              z.beginContainer(tags::kCategoryRecord);
@@ -146,7 +146,7 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.appendText("Twin", tags::kName);
              z.endContainer();
          },
-         false, "file.open.invalid.msg| "},
+         false, "file.open.invalid.msg|"},
         {"rename of something that is not a category",
          [](ZolMem& z) {
              z.beginContainer(tags::kRenameRecord);
@@ -154,14 +154,14 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.appendText("x", tags::kName);
              z.endContainer();
          },
-         false, "file.open.invalid.msg| "},
+         false, "file.open.invalid.msg|"},
         {"delete of an unknown gid",
          [](ZolMem& z) {
              z.beginContainer(tags::kDeleteRecord);
              z.appendInt(999, tags::kMainRef);
              z.endContainer();
          },
-         false, "file.open.invalid.msg| "},
+         false, "file.open.invalid.msg|"},
     };
     for (const Case& c : cases) {
         FixedClock clock(45000);
