@@ -42,6 +42,9 @@ public:
     Answer askYesNoCancel(const std::string& text, const std::string& caption, Icon icon) override {
         return next(text, caption, icon);
     }
+    Answer askOkCancel(const std::string& text, const std::string& caption, Icon icon) override {
+        return next(text, caption, icon);
+    }
     void message(const std::string& text, const std::string& caption, Icon icon) override {
         asked.push_back({text, caption, icon, false});
     }

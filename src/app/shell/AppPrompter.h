@@ -11,6 +11,8 @@ namespace horvik::app {
 /// come in the language packs' "description|pattern|description|pattern|" form.
 class AppPrompter : public core::Prompter {
 public:
+    /// An OK/Cancel question; returns Ok or Cancel.
+    virtual Answer askOkCancel(const std::string& text, const std::string& caption, Icon icon) = 0;
     /// An existing file to open; none when cancelled.
     virtual std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) = 0;
     /// A file to write, asking before an existing one is replaced; the default extension is added to a name

@@ -28,7 +28,10 @@ QMessageBox::Icon qtIcon(core::Prompter::Icon icon) {
 
 int show(QWidget* parent, const std::string& text, const std::string& caption, core::Prompter::Icon icon,
          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(qtIcon(icon), toQt(caption), toQt(text), buttons, parent);
+    // Texts may break lines the Windows way; a label shows the carriage return as a stray glyph.
+    QString shown = toQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(qtIcon(icon), toQt(caption), shown, buttons, parent);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -53,6 +56,14 @@ core::Prompter::Answer QtPrompter::askYesNo(const std::string& text, const std::
     const auto defaultButton = icon == Icon::Warning ? QMessageBox::No : QMessageBox::Yes;
     const Answer a = answerOf(show(m_parent, text, caption, icon, QMessageBox::Yes | QMessageBox::No, defaultButton));
     return a == Answer::Yes ? Answer::Yes : Answer::No;
+}
+
+core::Prompter::Answer QtPrompter::askOkCancel(const std::string& text, const std::string& caption, Icon icon) {
+    // As with Yes/No, a warning defaults to the safe answer.
+    const auto defaultButton = icon == Icon::Warning ? QMessageBox::Cancel : QMessageBox::Ok;
+    const Answer a =
+        answerOf(show(m_parent, text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel, defaultButton));
+    return a == Answer::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 core::Prompter::Answer QtPrompter::askYesNoCancel(const std::string& text, const std::string& caption, Icon icon) {

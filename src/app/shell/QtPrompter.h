@@ -15,6 +15,7 @@ public:
 
     Answer askYesNo(const std::string& text, const std::string& caption, Icon icon) override;
     Answer askYesNoCancel(const std::string& text, const std::string& caption, Icon icon) override;
+    Answer askOkCancel(const std::string& text, const std::string& caption, Icon icon) override;
     void message(const std::string& text, const std::string& caption, Icon icon) override;
     std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override;
     std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter,

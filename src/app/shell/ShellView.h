@@ -16,6 +16,8 @@ public:
     virtual int tag() const = 0;
     /// Whether the view shows category trees above its lower panel (else it is centred in the content area).
     virtual bool hasTrees() const { return false; }
+    /// Whether a view with trees fills a lower area below them (else the trees take the whole content area).
+    virtual bool hasLowerArea() const { return true; }
     /// Creates or shows the view's controls and bars inside the frame.
     virtual void build(ViewFrame& frame) = 0;
     /// Frees or hides what build created; the frame has already saved the layout panels' states.

@@ -1,8 +1,13 @@
 #include "app/shell/TATL.h"
 
+#include "app/lists/CatTreeContext.h"
+#include "app/lists/TCatSysDialog.h"
 #include "app/shell/AppPrompter.h"
 #include "app/shell/Autostart.h"
+#include "app/shell/CatTreeArea.h"
+#include "app/shell/CatTreesView.h"
 #include "app/shell/ExampleFiles.h"
+#include "app/shell/FixedBars.h"
 #include "app/shell/MenuTranslation.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/ShellView.h"
@@ -10,6 +15,7 @@
 #include "app/shell/TMain.h"
 #include "app/shell/TSettingsF.h"
 #include "app/shell/TStartUpF.h"
+#include "app/shell/TimeRecorder.h"
 #include "app/shell/ViewFrame.h"
 #include "app/shell/ZolPanel.h"
 #include "core/lang/Languages.h"
@@ -19,6 +25,7 @@
 #include "core/shell/PortablePath.h"
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
+#include "core/shell/TimeRecording.h"
 #include "core/storage/Persistence.h"
 #include "core/storage/PfTimer.h"
 #include "core/time/Clock.h"
@@ -32,14 +39,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
@@ -93,6 +104,8 @@ TATL::TATL(AppContext& context)
     m_doc->setFormatter(&m_formatter);
     m_doc->setTranslator([this](const std::string& key) { return m_texts.translate(key); });
     m_persistence->setPrompter(m_ctx.prompter);
+    m_treeContext = std::make_unique<CatTreeContext>(*m_doc, m_expanded, m_ctx.prompter);
+    m_treeContext->openExternally = [this](const std::string& path) { return openExternally(path); };
     FileCommandHost& host = *this;
     m_commands = std::make_unique<FileCommands>(host, *m_doc, *m_persistence, m_files, *m_ctx.prompter, m_texts);
     m_examples = std::make_unique<ExampleFiles>(m_ctx.programFolder, m_ctx.settingsFolder, *m_ctx.clock, m_files);
@@ -120,7 +133,35 @@ TATL::TATL(AppContext& context)
         (m_nav.current() == viewtag::kManualEntry ? m_state.upperHeightManualEntry : m_state.upperHeight) = height;
         m_state.clientHeight = m_frame->availableHeight();
     });
+    m_catSysDialog = new TCatSysDialog(this);
+    m_catSysDialog->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    m_bars = new FixedBars(m_texts, std::floor(m_ctx.clock->now()), m_frame->bars(), m_frame);
+    m_bars->setSelectionSource([this] { return core::shownSelection(*m_doc); });
+    m_recorder = std::make_unique<TimeRecorder>(*m_doc, m_texts, *m_ctx.prompter, *m_bars);
+    m_recorder->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    m_recorder->dialogParent = this;
+    m_recorder->focusTree = [this](int system) {
+        if (CatTreesView* view = builtTreesView()) {
+            view->trees()->focusTree(static_cast<std::size_t>(system));
+        }
+    };
+    connect(m_bars->Start2, &QPushButton::clicked, this, [this] { m_recorder->start(); });
+    connect(m_bars->StopBtn, &QPushButton::clicked, this, [this] { m_recorder->stop(); });
+    connect(m_bars->StartStopBut, &QPushButton::clicked, this, [this] { m_recorder->startStop(); });
+    connect(m_bars->AddTimeBtn, &QAbstractButton::clicked, this, [this] { m_recorder->addSession(); });
+    connect(m_bars->AddButton, &QPushButton::clicked, this, [this] { m_recorder->addManual(); });
+    connect(m_bars, &FixedBars::entryChanged, this, [this] { m_recorder->updateEntryLength(); });
+    connect(m_bars->Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_bars->CloseHvk, &QPushButton::clicked, this, [this] {
+        // Ends the program and leaves the session running for the next start.
+        if (storeAvailable()) {
+            m_keepRunningOnClose = true;
+            close();
+        }
+    });
+    connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);
     createMenus();
+    qApp->installEventFilter(this);
 
     m_sync.setInterval(core::SyncSchedule::kDefaultInterval);
     m_timer = new QTimer(this);
@@ -160,12 +201,30 @@ TATL::TATL(AppContext& context)
         [this] { return std::floor(m_ctx.clock->now()); });
     m_startUp = std::make_unique<TStartUpF>(m_texts);
     connect(m_main.get(), &TMain::goToViewRequested, this, [this](int tag) { goToView(tag); });
+    connect(m_main.get(), &TMain::selectUserRequested, this, &TATL::selectUser);
     connect(m_startUp.get(), &TStartUpF::openExampleRequested, this, [this] { openExample(0); });
     connect(m_startUp.get(), &TStartUpF::createEmptyRequested, this, [this] { m_commands->newFile(); });
     connect(m_startUp.get(), &TStartUpF::openExistingRequested, this,
             [this] { m_commands->openWithDialog(viewtag::kMain); });
     registerView(m_main.get());
     registerView(m_startUp.get());
+    const auto displayMode = [this] { return m_displayMode; };
+    m_treeViews.push_back(
+        std::make_unique<CatTreesView>(viewtag::kAdmin, core::TreeMode::AdminTree, *m_treeContext, displayMode));
+    m_treeViews.push_back(std::make_unique<CatTreesView>(viewtag::kTimeRecording, core::TreeMode::RecordTree,
+                                                         *m_treeContext, displayMode));
+    m_treeViews.push_back(
+        std::make_unique<CatTreesView>(viewtag::kManualEntry, core::TreeMode::RecordTree, *m_treeContext, displayMode));
+    for (const auto& view : m_treeViews) {
+        connect(view.get(), &CatTreesView::selectionChanged, this, &TATL::treeSelectionChanged);
+        connect(view.get(), &CatTreesView::layoutChanged, this, [this] {
+            // Kept at once, so a crash does not lose what the user arranged.
+            if (m_built != nullptr) {
+                ViewFrame::savePanelStates(m_built->layoutPanels(), m_state.panelStates);
+            }
+        });
+        registerView(view.get());
+    }
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
                                                                                               : viewtag::kMain);
@@ -175,6 +234,7 @@ TATL::TATL(AppContext& context)
 
     m_store->open(m_ctx.settingsFolder);
     m_doc->setActiveStore(m_store.get());
+    m_bars->setKeepRunningAvailable(storeAvailable());
     m_observer.attach(m_doc->notifier());
 
     if (m_state.layoutTreeCount == core::SettingsDat::kNoLayoutTreeCount) {
@@ -209,6 +269,7 @@ TATL::TATL(AppContext& context)
 }
 
 TATL::~TATL() {
+    qApp->removeEventFilter(this);
     m_timer->stop();
     m_syncTimer->stop();
     if (m_built != nullptr) {
@@ -271,6 +332,17 @@ void TATL::createMenus() {
 
     m_viewMenu = namedMenu(bar, "View1");
 
+    QMenu* session = namedMenu(bar, "SessionMenu");
+    m_startAction = namedAction(session, "Startclock1");
+    connect(m_startAction, &QAction::triggered, this, [this] { m_recorder->start(); });
+    m_stopAction = namedAction(session, "Stop1");
+    m_stopAction->setEnabled(false);
+    connect(m_stopAction, &QAction::triggered, this, [this] { m_recorder->stop(); });
+    session->addSeparator();
+    m_addSessionAction = namedAction(session, "Addsession1");
+    m_addSessionAction->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(m_addSessionAction, &QAction::triggered, this, [this] { m_recorder->addSession(); });
+
     QMenu* extra = namedMenu(bar, "Extra1");
     m_hideCompleted = namedAction(extra, "Hidecompletedtasks1");
     m_hideCompleted->setCheckable(true);
@@ -288,7 +360,7 @@ void TATL::createMenus() {
         action->setCheckable(true);
         action->setChecked(mode == 0);
         modes->addAction(action);
-        connect(action, &QAction::triggered, this, [this, mode] { m_displayMode = mode; });
+        connect(action, &QAction::triggered, this, [this, mode] { setDisplayMode(mode); });
         m_adminOnly.push_back(action);
     }
     m_adminOnly.push_back(extra->addSeparator());
@@ -398,6 +470,7 @@ void TATL::tearDown() {
     ViewFrame::savePanelStates(m_built->layoutPanels(), m_state.panelStates);
     m_built->teardown(*m_frame);
     m_built = nullptr;
+    m_bars->hideAll();
     delete m_duePanel;
     m_duePanel = nullptr;
     m_frame->dueSlot()->hide();
@@ -443,8 +516,10 @@ void TATL::buildView() {
     const core::ViewInfo* info = core::findView(tag);
     m_frame->setCaption(info != nullptr ? m_texts.keyText(info->captionKey) : QString());
     updateNavigation();
+    m_bars->show(tag, m_running);
+    refreshFilterText();
     if (view->hasTrees()) {
-        m_frame->showSplit();
+        m_frame->showSplit(view->hasLowerArea());
     }
     view->build(*m_frame);
     m_built = view;
@@ -458,11 +533,12 @@ void TATL::buildView() {
         m_frame->dueSlot()->show();
     }
     m_frame->settleLayout();
-    if (view->hasTrees()) {
+    if (view->hasTrees() && view->hasLowerArea()) {
         applyStoredSizes(tag);
         m_frame->settleLayout();
     }
     ViewFrame::restorePanelStates(view->layoutPanels(), m_state.panelStates);
+    m_bars->refreshSelection();
     const auto panels = view->layoutPanels();
     if (!panels.empty() && panels.front()->acceptsFocus()) {
         panels.front()->focus();
@@ -539,6 +615,7 @@ void TATL::restoreDefaultLayout() {
 
 void TATL::loadDocument(const std::string& path) {
     m_running = false;
+    showRunningState();
     {
         core::Lifetime timer("startup loading", &m_doc->logger());
         m_persistence->load(path);
@@ -560,11 +637,12 @@ void TATL::loadDocument(const std::string& path) {
         viewAvailable(viewtag::kTimeRecording)) {
         m_nav.setCurrent(viewtag::kTimeRecording);
     }
-    m_running = runningSession() != nullptr;
+    reconcile();
 }
 
 void TATL::newDocument(const std::vector<core::CatSysDescr>& systems) {
     m_running = false;
+    showRunningState();
     m_doc->clear();
     // The untitled database has no file: its changes must never land in another file's journal.
     m_doc->setPath({});
@@ -606,12 +684,134 @@ void TATL::documentChanged() {
             // A journal that cannot be written must not stop the change; the next save still has it.
         }
     }
+    // The running session of this database must be known to the next start, even after a crash.
+    if (!m_store->busySaved()) {
+        m_store->saveBusy();
+    }
     updateUndo();
     if (m_built != nullptr && !m_switching) {
         m_built->refresh();
     }
-    m_running = runningSession() != nullptr;
+    rememberCurrentUser();
+    refreshFilterText();
+    m_bars->refreshSelection();
+    reconcile();
     refreshTitle();
+}
+
+void TATL::reconcile() {
+    const bool documentRuns = runningSession() != nullptr;
+    if (documentRuns == m_running) {
+        return;
+    }
+    m_running = documentRuns;
+    showRunningState();
+    // The time recording view shows the running-session bar in place of its own: build it again, after the
+    // handler that changed the document has finished.
+    if (m_built != nullptr && m_nav.current() == viewtag::kTimeRecording) {
+        goToView(viewtag::kTimeRecording);
+    }
+}
+
+void TATL::showRunningState() {
+    m_bars->setRunning(m_running);
+    m_startAction->setEnabled(!m_running);
+    m_stopAction->setEnabled(m_running);
+    if (const core::Period* running = runningSession()) {
+        m_bars->setTimeText(toQt(core::elapsedText(running->length(m_ctx.clock->now()))));
+    }
+    refreshTitle();
+}
+
+void TATL::treeSelectionChanged() {
+    rememberCurrentUser();
+    m_bars->refreshSelection();
+}
+
+void TATL::rememberCurrentUser() {
+    // Every view build brings the stored user back, so the store follows the users tree's selection.
+    if (const core::Category* user = m_doc->currentUser(); user != nullptr && !user->deleted()) {
+        m_state.currentUser = user->gid();
+    }
+}
+
+void TATL::refreshFilterText() {
+    const std::string filter = m_doc->filterText();
+    m_bars->setFilterText(toQt(filter.empty() ? m_texts.translate("filter.none") : filter));
+}
+
+void TATL::setDisplayMode(int mode) {
+    m_displayMode = mode;
+    if (CatTreesView* view = builtTreesView()) {
+        view->trees()->setDisplayMode(mode);
+    }
+}
+
+CatTreesView* TATL::builtTreesView() const {
+    auto* view = dynamic_cast<CatTreesView*>(m_built);
+    return view != nullptr && view->trees() != nullptr ? view : nullptr;
+}
+
+void TATL::selectUser() {
+    core::CatSys* users = m_doc->usersTree();
+    if (users == nullptr || users->root() == nullptr) {
+        return;
+    }
+    const int index = m_doc->systemIndex(users);
+    core::Category* start = core::selectedCategory(*m_doc, static_cast<std::size_t>(index));
+    core::Category* chosen = chooseCategory(*m_catSysDialog, *m_treeContext, start != nullptr ? start : users->root(),
+                                            m_texts.keyText("main.pleaseSelect"), m_texts.keyText("main.select"));
+    if (chosen != nullptr) {
+        m_state.currentUser = chosen->gid();
+        m_doc->selectUser(chosen);
+    }
+}
+
+QPushButton* TATL::routedButton(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    const auto is = [&pressed, this](const char* textKey) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(m_texts.keyText(textKey));
+        return !mnemonic.isEmpty() && mnemonic == pressed;
+    };
+    if (is("button.Start") || is("button.Stop")) {
+        if (m_bars->TimeRecPanel->isVisible()) {
+            return m_bars->Start2;
+        }
+        if (m_bars->RunningPanel->isVisible()) {
+            return m_bars->StopBtn;
+        }
+        if (m_bars->AdminPanel->isVisible()) {
+            return m_bars->StartStopBut;
+        }
+    }
+    if (is("main.AddIt") && m_bars->TimeEntryPanel->isVisible()) {
+        return m_bars->AddButton;
+    }
+    return nullptr;
+}
+
+bool TATL::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (auto* widget = qobject_cast<QWidget*>(watched)) {
+        if (widget->window() != this) {
+            return false;
+        }
+    } else if (watched != windowHandle()) {
+        return false;
+    }
+    QPushButton* target = routedButton(*static_cast<QKeyEvent*>(event));
+    if (target == nullptr || !target->isEnabled()) {
+        return false;
+    }
+    // Claimed before the menu bar sees it as a menu's accelerator; the key press that follows clicks.
+    event->accept();
+    if (type == QEvent::KeyPress) {
+        target->click();
+    }
+    return true;
 }
 
 void TATL::persistJournalNow() {
@@ -621,10 +821,9 @@ void TATL::persistJournalNow() {
 }
 
 core::Period* TATL::runningSession() const {
-    if (m_doc->currentSession() != nullptr) {
-        return m_doc->currentSession();
-    }
-    return m_doc->runningSessions().empty() ? nullptr : m_doc->runningSessions().front();
+    // Only this copy's own session: another copy's running session in a shared database is not ours to show or
+    // to stop at close.
+    return m_doc->currentSession();
 }
 
 bool TATL::storeAvailable() const {
@@ -640,6 +839,12 @@ std::string TATL::titleText() const {
 void TATL::refreshTitle() {
     setWindowTitle(
         toQt(core::windowCaption(core::kProgramTitle, m_currentFile, m_texts.translate("project.DefaultName"))));
+    // The title names the running session where the desktop shows the minimised window, the tray and the timer.
+    const QString title = toQt(titleText());
+    if (title != windowIconText()) {
+        setWindowIconText(title);
+        Q_EMIT titleChanged(title);
+    }
 }
 
 void TATL::updateUndo() {
@@ -784,9 +989,10 @@ void TATL::setActive(bool active) {
 
 void TATL::clockTick() {
     ++m_tick;
-    const core::Period* running = runningSession();
-    Q_EMIT runningTimeChanged(running != nullptr ? toQt(core::elapsedText(running->length(m_ctx.clock->now())))
-                                                 : QString());
+    // While nothing runs the labels keep what they show: the length of the session stopped last.
+    if (const core::Period* running = runningSession()) {
+        Q_EMIT runningTimeChanged(toQt(core::elapsedText(running->length(m_ctx.clock->now()))));
+    }
     if (m_tick % kLiveRefreshTicks == 0) {
         m_doc->recomputeRunning();
         if (m_built != nullptr) {
@@ -849,6 +1055,9 @@ void TATL::showFromOtherInstance() {
 void TATL::applyLanguage() {
     refreshTitle();
     translateMenuBar(menuBar(), m_texts);
+    m_bars->retranslate();
+    refreshFilterText();
+    m_recorder->updateEntryLength();
     m_frame->setToMainCaption(m_texts.keyText("main.ToMain"));
     const std::string suffix = core::languageFolderSuffix(m_ctx.languages->currentAbbreviation());
     m_helpFolder = "hlp" + suffix;
@@ -955,6 +1164,9 @@ void TATL::closeEvent(QCloseEvent* event) {
 }
 
 void TATL::finishShutdown() {
+    if (!m_store->busySaved()) {
+        m_store->saveBusy();
+    }
     tearDown();
     saveSettings();
     m_closed = true;

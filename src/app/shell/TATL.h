@@ -2,9 +2,10 @@
 
 #include "app/shell/AppContext.h"
 #include "app/shell/AppTexts.h"
+#include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/QtDateTimeFormatter.h"
-#include "core/model/DocView.h"
+#include "core/lists/ExpandedSet.h"
 #include "core/settings/Options.h"
 #include "core/settings/SettingsDat.h"
 #include "core/shell/SyncSchedule.h"
@@ -21,7 +22,9 @@
 
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QMenu;
+class QPushButton;
 class QTimer;
 
 namespace horvik::core {
@@ -33,9 +36,14 @@ class Persistence;
 
 namespace horvik::app {
 
+class CatTreeContext;
+class CatTreesView;
 class ExampleFiles;
+class FixedBars;
 class OneInstance;
 class ShellView;
+class TCatSysDialog;
+class TimeRecorder;
 class TMain;
 class TStartUpF;
 class ViewFrame;
@@ -66,6 +74,18 @@ public:
     /// The title of the program as the window, tray and timer window show it (with the running session).
     std::string titleText() const;
     bool storeAvailable() const;
+    /// Whether the window shows a session running (it follows the document's current session).
+    bool running() const { return m_running; }
+
+    /// What every category tree of the window shares: the document, the expanded categories, the pictures.
+    CatTreeContext& treeContext() { return *m_treeContext; }
+    const core::ExpandedSet& expandedCategories() const { return m_expanded; }
+    /// The one category chooser of the program.
+    TCatSysDialog& catSysDialog() { return *m_catSysDialog; }
+    FixedBars& bars() { return *m_bars; }
+    TimeRecorder& recorder() { return *m_recorder; }
+    /// The view on screen when it shows category trees, else none.
+    CatTreesView* builtTreesView() const;
 
     /// Views: the window offers a view (menu entry, shortcut, buttons that lead to it) once it is registered.
     void registerView(ShellView* view);
@@ -95,13 +115,19 @@ public:
     void showFromOtherInstance();
     /// The end of the desktop session: stop a running session, save, keep the settings.
     void endOfSession();
+    /// Lets the user pick the current user in the users tree.
+    void selectUser();
 
 Q_SIGNALS:
-    /// Every second while the window is active: the running session's elapsed time ("" when none runs).
+    /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.
     void runningTimeChanged(const QString& text);
+    /// The program's title changed (a session started or stopped).
+    void titleChanged(const QString& title);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Routes the accelerators that the buttons of several bars share to the bar on screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // FileCommandHost
@@ -138,38 +164,19 @@ private:
     void applyStoredCurrentUser();
     void applyOnlyMe();
     void documentChanged();
+    /// Shows the running state the document has, rebuilding the time recording view when it changed.
+    void reconcile();
+    void showRunningState();
+    void treeSelectionChanged();
+    void rememberCurrentUser();
+    void refreshFilterText();
+    void setDisplayMode(int mode);
+    QPushButton* routedButton(const QKeyEvent& key) const;
     void refreshTitle();
     void clockTick();
     void setActive(bool active);
     core::Period* runningSession() const;
     void finishShutdown();
-
-    /// The window's ear on the document; it leaves the document's notifier when it goes.
-    class DocObserver : public core::view {
-    public:
-        explicit DocObserver(std::function<void()> changed) : m_changed(std::move(changed)) {}
-        ~DocObserver() override { detach(); }
-        DocObserver(const DocObserver&) = delete;
-        DocObserver& operator=(const DocObserver&) = delete;
-
-        void attach(core::doc& subject) {
-            detach();
-            m_subject = &subject;
-            subject.registerView(this);
-        }
-        void detach() {
-            if (m_subject != nullptr) {
-                m_subject->unregisterView(this);
-                m_subject = nullptr;
-            }
-        }
-        void subjectChanged(core::doc*) override { m_changed(); }
-        void subjectGoingAway(core::doc*) override { m_subject = nullptr; }
-
-    private:
-        std::function<void()> m_changed;
-        core::doc* m_subject = nullptr;
-    };
 
     AppContext& m_ctx;
     AppTexts m_texts;
@@ -178,7 +185,12 @@ private:
     std::unique_ptr<core::ActiveKMem> m_store;
     std::unique_ptr<core::AdvTimerFile> m_doc;
     std::unique_ptr<core::Persistence> m_persistence;
-    DocObserver m_observer;
+    DocListener m_observer;
+    core::ExpandedSet m_expanded;
+    std::unique_ptr<CatTreeContext> m_treeContext;
+    TCatSysDialog* m_catSysDialog = nullptr;
+    FixedBars* m_bars = nullptr;
+    std::unique_ptr<TimeRecorder> m_recorder;
     std::unique_ptr<FileCommands> m_commands;
     std::unique_ptr<ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
@@ -195,6 +207,7 @@ private:
     ShellView* m_built = nullptr;
     std::unique_ptr<TMain> m_main;
     std::unique_ptr<TStartUpF> m_startUp;
+    std::vector<std::unique_ptr<CatTreesView>> m_treeViews;
     ViewFrame* m_frame = nullptr;
     int m_extraNavTag = -1;
     std::function<QWidget*(QWidget*)> m_dueFactory;
@@ -223,6 +236,9 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_hideCompleted = nullptr;
     QAction* m_exitKeepRunning = nullptr;
+    QAction* m_startAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QAction* m_addSessionAction = nullptr;
     QAction* m_chooseLanguage = nullptr;
     std::vector<QAction*> m_adminOnly; // shown in the administration view only
     std::vector<QAction*> m_viewActions;

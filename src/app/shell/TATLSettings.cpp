@@ -36,6 +36,7 @@ void TATL::loadSettings() {
     if (m_state.upperHeightManualEntry == 0) {
         m_state.upperHeightManualEntry = m_state.upperHeight;
     }
+    m_expanded.assign(m_state.expandedGids);
 }
 
 void TATL::saveSettings() {
@@ -44,6 +45,7 @@ void TATL::saveSettings() {
     optionsFile.writeExitOptions(m_options);
 
     m_state.lastFile = m_currentFile;
+    m_state.expandedGids = m_expanded.gids();
     m_state.maximised = isMaximized();
     m_state.filterCategories.clear();
     for (const core::CatSys* system : m_doc->systems()) {

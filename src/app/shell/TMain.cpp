@@ -105,10 +105,14 @@ TMain::TMain(core::AdvTimerFile& document, const AppTexts& texts, std::function<
     auto* bottom = new QHBoxLayout();
     m_user = new QLabel(this);
     m_user->setObjectName(QStringLiteral("UserL"));
+    m_selectUser = new QPushButton(this);
+    m_selectUser->setObjectName(QStringLiteral("SelUser"));
+    connect(m_selectUser, &QPushButton::clicked, this, &TMain::selectUserRequested);
     m_toAdmin = new QPushButton(this);
     m_toAdmin->setObjectName(QStringLiteral("ToAdmin"));
     connect(m_toAdmin, &QPushButton::clicked, this, [this] { Q_EMIT goToViewRequested(core::viewtag::kAdmin); });
     bottom->addWidget(m_user, 1);
+    bottom->addWidget(m_selectUser);
     bottom->addWidget(m_toAdmin);
     layout->addLayout(bottom);
 
@@ -184,7 +188,9 @@ void TMain::refresh() {
     const core::Category* user = m_doc.currentUser();
     m_user->setText(user != nullptr ? m_texts.keyText("main.user") + QStringLiteral(": ") + toQt(user->name())
                                     : m_texts.keyText("main.nouser"));
+    // A database without a users tree has no users to choose from.
     m_user->setVisible(m_doc.usersTree() != nullptr);
+    m_selectUser->setVisible(m_doc.usersTree() != nullptr);
 }
 
 void TMain::retranslate() {
@@ -194,6 +200,7 @@ void TMain::retranslate() {
     for (const Button& b : m_buttons) {
         b.button->setText(m_texts.keyText(b.key));
     }
+    m_selectUser->setText(m_texts.keyText("main.SelUser"));
     m_toAdmin->setText(m_texts.keyText("main.ToAdmin"));
     refresh();
 }

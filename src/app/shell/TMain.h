@@ -60,6 +60,8 @@ public:
 Q_SIGNALS:
     void goToViewRequested(int tag);
     void selectTodoRequested(core::Plan* item);
+    /// "Select user": the window lets the user pick a category of the users tree.
+    void selectUserRequested();
 
 private:
     struct Block {
@@ -84,6 +86,7 @@ private:
     QWidget* m_noticeList;
     QVBoxLayout* m_noticeLayout;
     QLabel* m_user;
+    QPushButton* m_selectUser;
     QPushButton* m_toAdmin;
 };
 

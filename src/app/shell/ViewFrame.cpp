@@ -1,20 +1,21 @@
 #include "app/shell/ViewFrame.h"
 
+#include "app/lists/QXSplitter.h"
 #include "app/shell/ZolPanel.h"
+
+#include <algorithm>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace horvik::app {
 
 namespace {
 constexpr int kDuePanelHeight = 80;
-constexpr int kLowerInitialHeight = 150;
 } // namespace
 
 ViewFrame::ViewFrame(QWidget* parent) : QWidget(parent) {
@@ -81,18 +82,25 @@ ViewFrame::ViewFrame(QWidget* parent) : QWidget(parent) {
     m_centreGrid->setColumnStretch(2, 1);
     content->addWidget(m_centreHolder);
 
-    m_splitter = new QSplitter(Qt::Vertical, m_content);
-    m_splitter->setObjectName(QStringLiteral("UpperLowerSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_upper = new QWidget(m_splitter);
+    m_splitArea = new QWidget(m_content);
+    m_splitArea->setObjectName(QStringLiteral("SplitArea"));
+    auto* split = new QVBoxLayout(m_splitArea);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    m_upper = new QWidget(m_splitArea);
     m_upper->setObjectName(QStringLiteral("UpperPanel"));
-    m_lower = new QWidget(m_splitter);
+    m_splitter = new QXSplitterVert(m_splitArea);
+    m_splitter->setObjectName(QStringLiteral("UpperLowerSplitter"));
+    m_lower = new QWidget(m_splitArea);
     m_lower->setObjectName(QStringLiteral("LowerPanel"));
-    m_splitter->addWidget(m_upper);
-    m_splitter->addWidget(m_lower);
-    content->addWidget(m_splitter);
-    m_splitter->hide();
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { Q_EMIT upperHeightChanged(upperHeight()); });
+    // The upper area keeps a fixed height that the splitter moves; the lower area takes the rest.
+    split->addWidget(m_upper);
+    split->addWidget(m_splitter);
+    split->addWidget(m_lower, 1);
+    content->addWidget(m_splitArea);
+    m_splitArea->hide();
+    m_splitListener = std::make_unique<DocListener>([this] { Q_EMIT upperHeightChanged(upperHeight()); });
+    m_splitListener->attach(m_splitter->notifier());
     layout->addWidget(m_content, 1);
 
     m_dueSlot = new QWidget(this);
@@ -125,9 +133,13 @@ void ViewFrame::setToMainCaption(const QString& caption) {
     m_toMain->setText(caption);
 }
 
+ViewFrame::~ViewFrame() {
+    m_splitListener.reset();
+}
+
 void ViewFrame::showCentred(QWidget* form) {
     clearCentred();
-    m_splitter->hide();
+    m_splitArea->hide();
     m_centred = form;
     m_centreGrid->addWidget(form, 1, 1);
     form->show();
@@ -143,12 +155,19 @@ void ViewFrame::clearCentred() {
     }
 }
 
-void ViewFrame::showSplit() {
+void ViewFrame::showSplit(bool withLower) {
     clearCentred();
     m_centreHolder->hide();
-    m_splitter->show();
-    const int available = availableHeight();
-    m_splitter->setSizes({available * 6 / 10, std::max(kLowerInitialHeight, available * 4 / 10)});
+    m_splitArea->show();
+    m_splitter->setVisible(withLower);
+    m_lower->setVisible(withLower);
+    if (withLower) {
+        const int available = availableHeight();
+        setUpperHeight(available * 6 / 10);
+    } else {
+        m_upper->setMinimumHeight(0);
+        m_upper->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
 }
 
 int ViewFrame::availableHeight() const {
@@ -156,13 +175,16 @@ int ViewFrame::availableHeight() const {
 }
 
 void ViewFrame::setUpperHeight(int height) {
-    const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
-    const int available = total > 0 ? total : availableHeight();
-    m_splitter->setSizes({height, std::max(0, available - height)});
+    if (m_lower->isHidden()) {
+        return; // the upper area fills the content area
+    }
+    const int most = std::max(0, availableHeight() - m_splitter->height());
+    m_upper->setFixedHeight(std::clamp(height, 0, most));
 }
 
 int ViewFrame::upperHeight() const {
-    return m_splitter->sizes().value(0);
+    // Before the next layout the fixed height is what the upper area is about to get.
+    return m_upper->minimumHeight() == m_upper->maximumHeight() ? m_upper->minimumHeight() : m_upper->height();
 }
 
 void ViewFrame::settleLayout() {

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "app/shell/DocListener.h"
+
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
 class QPushButton;
-class QSplitter;
 class QVBoxLayout;
 class QGridLayout;
 
 namespace horvik::app {
 
+class QXSplitterVert;
 class ZolPanel;
 
 /// The fixed frame every view is built into: the caption bar with the navigation buttons, the fixed bars,
@@ -22,6 +25,7 @@ class ViewFrame : public QWidget {
     Q_OBJECT
 public:
     explicit ViewFrame(QWidget* parent = nullptr);
+    ~ViewFrame() override;
 
     void setCaption(const QString& caption);
     QString caption() const;
@@ -44,11 +48,12 @@ public:
     void clearCentred();
     QWidget* centredForm() const { return m_centred; }
 
-    /// The split content area of views with category trees.
-    void showSplit();
+    /// The split content area of views with category trees: the upper area, and below a splitter the lower
+    /// area when the view has one (else the upper area takes all the height).
+    void showSplit(bool withLower = true);
     QWidget* upperArea() const { return m_upper; }
     QWidget* lowerArea() const { return m_lower; }
-    QSplitter* splitter() const { return m_splitter; }
+    QXSplitterVert* splitter() const { return m_splitter; }
     /// Height of the content area the upper and lower areas share.
     int availableHeight() const;
     void setUpperHeight(int height);
@@ -87,10 +92,12 @@ private:
     QWidget* m_centreHolder;
     QGridLayout* m_centreGrid;
     QWidget* m_centred = nullptr;
-    QSplitter* m_splitter;
+    QWidget* m_splitArea;
+    QXSplitterVert* m_splitter;
     QWidget* m_upper;
     QWidget* m_lower;
     QWidget* m_dueSlot;
+    std::unique_ptr<DocListener> m_splitListener;
 };
 
 } // namespace horvik::app

@@ -74,7 +74,9 @@ void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
     f.onNextDialog(acceptNewDatabase);
     trigger(w, "New");
     QCOMPARE(f.dialogsLeft(), 0);
-    QCOMPARE(w.currentView(), core::viewtag::kMain);
+    // From the start screen a new database continues where its trees are edited.
+    QCOMPARE(w.currentView(), core::viewtag::kAdmin);
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("TCatTree2")) != nullptr);
     QVERIFY(w.currentFile().empty());
     core::AdvTimerFile& doc = w.document();
     QCOMPARE(doc.systemCount(), std::size_t(3));

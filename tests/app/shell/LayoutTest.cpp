@@ -139,7 +139,9 @@ void LayoutTest::panelStatesFollowTheViewAcrossSwitchesAndRuns() {
     app::TATL& next = f.start();
     again.document = &next.document();
     next.registerView(&again);
+    // The program starts in the administration view it was closed in; choosing it builds it again.
     choose(next, "Admin1", viewtag::kAdmin);
+    QTRY_COMPARE(again.builds, 1);
     QCOMPARE(again.width(0), 210);
     QCOMPARE(again.width(again.lowerPanel()), 330);
 }

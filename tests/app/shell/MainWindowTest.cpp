@@ -61,8 +61,10 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
     QVERIFY2(f.prompter.asked.empty(), "a first start asks nothing");
     // Views whose screens are not part of the program are not offered.
-    QVERIFY(w.findChild<QAction*>(QStringLiteral("Main1")) != nullptr);
-    QVERIFY(w.findChild<QAction*>(QStringLiteral("TimeRec1")) == nullptr);
+    for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1"}) {
+        QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(offered)) != nullptr, offered);
+    }
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("Calendar1")) == nullptr);
 
     // Another first start on the same day, at another hour, writes the very same files.
     AppFixture other;
@@ -102,7 +104,8 @@ void MainWindowTest::openingTheExampleBuildsTheMainView() {
     }
     QVERIFY(
         notices.last().endsWith(QStringLiteral("(") + QString::fromStdString(f.text("today")) + QStringLiteral(").")));
-    QVERIFY2(!child<QPushButton>(mainView, "timerec")->isVisibleTo(mainView), "time recording is not offered yet");
+    QVERIFY(child<QPushButton>(mainView, "timerec")->isVisibleTo(mainView));
+    QVERIFY2(!child<QPushButton>(mainView, "todo")->isVisibleTo(mainView), "the to-do list is not offered yet");
     QVERIFY(f.prompter.asked.empty());
 }
 

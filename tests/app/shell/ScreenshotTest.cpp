@@ -1,8 +1,13 @@
-// Pictures of the start screen and the main view, written for people to look at (build folder/screenshots/).
+// Pictures of the start screen, the main view and the views with category trees, written for people to look at
+// (build folder/screenshots/).
 #include "AppFixture.h"
+
+#include "app/lists/TCatTree.h"
+#include "core/model/AdvTimerFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +19,7 @@ class ScreenshotTest : public QObject {
 
 private Q_SLOTS:
     void startScreenAndMainView();
+    void viewsWithCategoryTrees();
 
 private:
     static void save(QWidget& window, const QString& name) {
@@ -34,6 +40,40 @@ void ScreenshotTest::startScreenAndMainView() {
     QCOMPARE(w.currentView(), core::viewtag::kMain);
     QCoreApplication::processEvents();
     save(w, QStringLiteral("main-view.png"));
+}
+
+void ScreenshotTest::viewsWithCategoryTrees() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.resize(900, 640);
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    const auto show = [&w](int tag) {
+        w.goToView(tag);
+        QTRY_COMPARE(w.currentView(), tag);
+        QCoreApplication::processEvents();
+    };
+    show(core::viewtag::kAdmin);
+    // Open the first categories of every tree, so the pictures show some depth.
+    for (int i = 0; i < 3; ++i) {
+        auto* tree = w.findChild<app::TCatTree*>(QStringLiteral("TCatTree%1").arg(i));
+        QVERIFY(tree != nullptr);
+        tree->select(1);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Right);
+    }
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("view-administration.png"));
+
+    show(core::viewtag::kManualEntry);
+    save(w, QStringLiteral("view-manual-entry.png"));
+
+    show(core::viewtag::kTimeRecording);
+    save(w, QStringLiteral("view-time-recording.png"));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QTRY_VERIFY(child<QWidget>(&w, "RunningPanel")->isVisible());
+    f.clock.advance(1.25 / 24);
+    QTRY_COMPARE(child<QLabel>(&w, "TimeLabelRunning")->text(), QStringLiteral("1:15:00"));
+    save(w, QStringLiteral("view-time-recording-running.png"));
 }
 
 HORVIK_TEST_MAIN(new ScreenshotTest)

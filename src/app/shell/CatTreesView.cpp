@@ -1,0 +1,49 @@
+#include "app/shell/CatTreesView.h"
+
+#include "app/lists/TCatTree.h"
+#include "app/shell/CatTreeArea.h"
+#include "app/shell/ViewFrame.h"
+
+#include <QVBoxLayout>
+
+namespace horvik::app {
+
+CatTreesView::CatTreesView(int tag, core::TreeMode mode, CatTreeContext& context, std::function<int()> displayMode)
+    : m_tag(tag), m_mode(mode), m_context(context), m_displayMode(std::move(displayMode)) {}
+
+CatTreesView::~CatTreesView() {
+    delete m_area;
+}
+
+void CatTreesView::build(ViewFrame& frame) {
+    QWidget* upper = frame.upperArea();
+    if (upper->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(upper);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    m_area = new CatTreeArea(m_mode, m_context, m_displayMode(), frame.width(), upper);
+    upper->layout()->addWidget(m_area);
+    connect(m_area, &CatTreeArea::selectionChanged, this, &CatTreesView::selectionChanged);
+    connect(m_area, &CatTreeArea::layoutChanged, this, &CatTreesView::layoutChanged);
+}
+
+void CatTreesView::teardown(ViewFrame&) {
+    delete m_area;
+    m_area = nullptr;
+}
+
+std::vector<ZolPanel*> CatTreesView::layoutPanels() {
+    return m_area != nullptr ? m_area->panels() : std::vector<ZolPanel*>{};
+}
+
+void CatTreesView::refresh() {
+    // The trees rebuild themselves on every change; this repaints the running totals in their number column.
+    if (m_area == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_area->count(); ++i) {
+        m_area->tree(i)->viewport()->update();
+    }
+}
+
+} // namespace horvik::app

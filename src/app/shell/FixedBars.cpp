@@ -1,0 +1,260 @@
+#include "app/shell/FixedBars.h"
+
+#include "app/lists/QtDates.h"
+#include "app/lists/SelectionLabel.h"
+#include "app/shell/AppTexts.h"
+#include "core/shell/ViewTable.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace horvik::app {
+
+namespace {
+
+constexpr int kStartHour = 9;
+constexpr int kStopHour = 17;
+
+QWidget* bar(const char* name, QVBoxLayout* bars, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->setSpacing(2);
+    bars->addWidget(panel);
+    panel->hide();
+    return panel;
+}
+
+template <typename T> T* control(QWidget* panel, const char* name) {
+    auto* w = new T(panel);
+    w->setObjectName(QString::fromLatin1(name));
+    panel->layout()->addWidget(w);
+    return w;
+}
+
+QLabel* timeLabel(QWidget* panel, const char* name, double scale) {
+    auto* label = control<QLabel>(panel, name);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    label->setFont(f);
+    // Wide enough for "999:59:59", so the bar does not jump every second.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("999:59:59")) + 4);
+    return label;
+}
+
+void gap(QWidget* panel, int width) {
+    static_cast<QHBoxLayout*>(panel->layout())->addSpacing(width);
+}
+
+void separator(QWidget* panel) {
+    auto* line = new QFrame(panel);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    panel->layout()->addWidget(line);
+}
+
+// A small "add" picture for the add-session button: a clock face with a plus.
+QIcon addTimeIcon(const QPalette& palette) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette.color(QPalette::WindowText), 1.2));
+    p.drawEllipse(QRectF(1.5, 1.5, 10, 10));
+    p.drawLine(QPointF(6.5, 6.5), QPointF(6.5, 3.5));
+    p.drawLine(QPointF(6.5, 6.5), QPointF(8.5, 7.5));
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.drawLine(QPointF(12.5, 9), QPointF(12.5, 15));
+    p.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWidget* parent)
+    : QObject(parent), m_texts(texts) {
+    setObjectName(QStringLiteral("FixedBars"));
+
+    AdminPanel = bar("AdminPanel", bars, parent);
+    GraphsBtn = control<QToolButton>(AdminPanel, "GraphsBtn");
+    GraphsBtn->setIcon(AdminPanel->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    GraphsBtn->hide(); // the statistics window is not part of the program yet
+    AddTimeBtn = control<QToolButton>(AdminPanel, "AddTimeBtn");
+    AddTimeBtn->setIcon(addTimeIcon(AdminPanel->palette()));
+    gap(AdminPanel, 8);
+    separator(AdminPanel);
+    SessionL = control<QLabel>(AdminPanel, "SessionL");
+    TimeL = timeLabel(AdminPanel, "TimeL", 1.0);
+    StartStopBut = control<QPushButton>(AdminPanel, "StartStopBut");
+    gap(AdminPanel, 4);
+    separator(AdminPanel);
+    EditFilterBtn = control<QToolButton>(AdminPanel, "EditFilterBtn");
+    EditFilterBtn->hide(); // the filter editor is not part of the program yet
+    FilterCap = control<QLabel>(AdminPanel, "FilterCap");
+    FilterDescr = control<QLabel>(AdminPanel, "FilterDescr");
+    static_cast<QHBoxLayout*>(AdminPanel->layout())->addStretch(1);
+
+    TimeRecPanel = bar("TimeRecPanel", bars, parent);
+    Label8 = control<QLabel>(TimeRecPanel, "Label8");
+    Label8->setWordWrap(true);
+    static_cast<QHBoxLayout*>(TimeRecPanel->layout())->setStretchFactor(Label8, 1);
+    Start2 = control<QPushButton>(TimeRecPanel, "Start2");
+    Start2->setMinimumWidth(100);
+
+    RunningPanel = bar("RunningPanel", bars, parent);
+    TimeLabelRunning = timeLabel(RunningPanel, "TimeLabelRunning", 1.6);
+    StopBtn = control<QPushButton>(RunningPanel, "StopBtn");
+    StopBtn->setMinimumWidth(100);
+    static_cast<QHBoxLayout*>(RunningPanel->layout())->addStretch(1);
+    Minimize = control<QPushButton>(RunningPanel, "Minimize");
+    CloseHvk = control<QPushButton>(RunningPanel, "CloseHvk");
+
+    TimeEntryPanel = bar("TimeEntryPanel", bars, parent);
+    Label1 = control<QLabel>(TimeEntryPanel, "Label1");
+    StartDateChoice = control<QDateEdit>(TimeEntryPanel, "StartDateChoice");
+    StartDateChoice->setCalendarPopup(true);
+    StartDateChoice->setDate(qtDate(today));
+    gap(TimeEntryPanel, 8);
+    Label2 = control<QLabel>(TimeEntryPanel, "Label2");
+    StartTimeChoice = control<QTimeEdit>(TimeEntryPanel, "StartTimeChoice");
+    StartTimeChoice->setDisplayFormat(QStringLiteral("HH:mm"));
+    StartTimeChoice->setTime(QTime(kStartHour, 0));
+    gap(TimeEntryPanel, 8);
+    Label3 = control<QLabel>(TimeEntryPanel, "Label3");
+    StopTimeChoice = control<QTimeEdit>(TimeEntryPanel, "StopTimeChoice");
+    StopTimeChoice->setDisplayFormat(QStringLiteral("HH:mm"));
+    StopTimeChoice->setTime(QTime(kStopHour, 0));
+    gap(TimeEntryPanel, 8);
+    AddButton = control<QPushButton>(TimeEntryPanel, "AddButton");
+    gap(TimeEntryPanel, 8);
+    LengthAddL = control<QLabel>(TimeEntryPanel, "LengthAddL");
+    static_cast<QHBoxLayout*>(TimeEntryPanel->layout())->addStretch(1);
+    connect(StartDateChoice, &QDateEdit::dateChanged, this, &FixedBars::entryChanged);
+    connect(StartTimeChoice, &QTimeEdit::timeChanged, this, &FixedBars::entryChanged);
+    connect(StopTimeChoice, &QTimeEdit::timeChanged, this, &FixedBars::entryChanged);
+
+    SelectionPanel = bar("SelectionPanel", bars, parent);
+    SelectionL = control<QLabel>(SelectionPanel, "SelectionL");
+    static_cast<QHBoxLayout*>(SelectionPanel->layout())->addSpacing(5);
+    SessionDescr = control<QLabel>(SelectionPanel, "SessionDescr");
+    // The text is fitted to the label's width, so the label must not ask for the width of its text.
+    SessionDescr->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    static_cast<QHBoxLayout*>(SelectionPanel->layout())->setStretchFactor(SessionDescr, 1);
+    SessionDescr->installEventFilter(this);
+    TimeLabel = timeLabel(SelectionPanel, "TimeLabel", 1.0);
+    TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The texts come with the window's language (retranslate), which is chosen after the bars are made.
+}
+
+void FixedBars::setButtonText(QPushButton* button, const QString& text) {
+    button->setText(text);
+    button->setShortcut(QKeySequence());
+}
+
+void FixedBars::retranslate() {
+    AddTimeBtn->setToolTip(m_texts.keyText("button.Add.hint"));
+    GraphsBtn->setToolTip(m_texts.keyText("button.Graphs.hint"));
+    EditFilterBtn->setToolTip(m_texts.keyText("button.EditFilter.hint"));
+    SessionL->setText(m_texts.keyTextColon("session.Time"));
+    FilterCap->setText(m_texts.keyTextColon("filter.Filter"));
+    Label8->setText(m_texts.keyText("main.ToStartRec"));
+    setButtonText(Start2, m_texts.keyText("button.Start"));
+    Start2->setToolTip(m_texts.keyText("button.Start.hint"));
+    setButtonText(StopBtn, m_texts.keyText("button.Stop"));
+    StopBtn->setToolTip(m_texts.keyText("button.Stop.hint"));
+    Minimize->setText(m_texts.keyText("main.MiniHvk"));
+    CloseHvk->setText(m_texts.keyText("main.CloseHvk"));
+    CloseHvk->setToolTip(m_texts.keyText("main.CloseHvkHint"));
+    Label1->setText(m_texts.keyTextColon("Date"));
+    Label2->setText(m_texts.keyTextColon("StartTime"));
+    Label3->setText(m_texts.keyTextColon("StopTime"));
+    setButtonText(AddButton, m_texts.keyText("main.AddIt"));
+    setRunning(m_running);
+}
+
+void FixedBars::hideAll() {
+    for (QWidget* panel : {AdminPanel, TimeRecPanel, RunningPanel, TimeEntryPanel, SelectionPanel}) {
+        panel->hide();
+    }
+}
+
+void FixedBars::show(int tag, bool running) {
+    namespace viewtag = core::viewtag;
+    hideAll();
+    AdminPanel->setVisible(tag == viewtag::kAdmin);
+    TimeRecPanel->setVisible(tag == viewtag::kTimeRecording && !running);
+    RunningPanel->setVisible(tag == viewtag::kTimeRecording && running);
+    TimeEntryPanel->setVisible(tag == viewtag::kManualEntry);
+    SelectionPanel->setVisible(tag == viewtag::kAdmin || tag == viewtag::kTimeRecording ||
+                               tag == viewtag::kManualEntry);
+    // The running-session bar shows the time in large already.
+    TimeLabel->setVisible(tag != viewtag::kTimeRecording);
+    refreshSelection();
+}
+
+void FixedBars::setRunning(bool running) {
+    m_running = running;
+    setButtonText(StartStopBut, m_texts.keyText(running ? "button.Stop" : "button.Start"));
+    StartStopBut->setToolTip(m_texts.keyText(running ? "button.Stop.hint" : "button.Start.hint"));
+    SelectionL->setText(running ? m_texts.keyTextColon("session.Active") : m_texts.keyTextColon("Selection"));
+    refreshSelection();
+}
+
+void FixedBars::setTimeText(const QString& text) {
+    for (QLabel* label : {TimeL, TimeLabel, TimeLabelRunning}) {
+        label->setText(text);
+    }
+}
+
+void FixedBars::setSelectionSource(std::function<std::vector<const core::Category*>()> source) {
+    m_selection = std::move(source);
+    refreshSelection();
+}
+
+void FixedBars::refreshSelection() {
+    if (!m_selection || SelectionPanel->isHidden()) {
+        return;
+    }
+    selectionLabel(SessionDescr, m_selection());
+}
+
+void FixedBars::setFilterText(const QString& text) {
+    FilterDescr->setText(text);
+}
+
+void FixedBars::setKeepRunningAvailable(bool available) {
+    CloseHvk->setVisible(available);
+}
+
+double FixedBars::entryStart() const {
+    return fromQtDate(StartDateChoice->date()) + fromQtTime(StartTimeChoice->time());
+}
+
+double FixedBars::entryStop() const {
+    return fromQtDate(StartDateChoice->date()) + fromQtTime(StopTimeChoice->time());
+}
+
+void FixedBars::setEntryLength(const QString& text) {
+    LengthAddL->setText(text);
+}
+
+bool FixedBars::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SessionDescr && event->type() == QEvent::Resize) {
+        refreshSelection();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace horvik::app

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace horvik::core {
+class Category;
+}
+
+namespace horvik::app {
+
+class AppTexts;
+
+/// The main window's fixed bars above the content area. The window keeps them for its whole life; each view
+/// shows the ones it uses:
+/// - the action bar `AdminPanel` (administration): add session, the session time, start/stop, the filter;
+/// - the time recording bar `TimeRecPanel`: the instruction and Start;
+/// - the running-session bar `RunningPanel`: the running time, Stop, minimise, close keeping the session;
+/// - the manual entry bar `TimeEntryPanel`: date, start and end time, Add and the length;
+/// - the selection line `SelectionPanel`: the selected categories, or the running session's.
+class FixedBars : public QObject {
+    Q_OBJECT
+public:
+    /// `today` is the date the manual entry starts at.
+    FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWidget* parent);
+
+    /// Shows the bars of a view (tag), hiding all others; the time recording view shows the running-session
+    /// bar in place of its own while a session runs.
+    void show(int tag, bool running);
+    void hideAll();
+    void retranslate();
+
+    /// Captions and hints of the running or stopped state: start/stop button, selection caption.
+    void setRunning(bool running);
+    /// The session time in every label that shows it (H:MM:SS; empty to clear).
+    void setTimeText(const QString& text);
+    /// Asked for the categories the selection line names whenever it is shown or resized.
+    void setSelectionSource(std::function<std::vector<const core::Category*>()> source);
+    void refreshSelection();
+    void setFilterText(const QString& text);
+    /// "Close Horvik" is offered only while this copy keeps the running sessions.
+    void setKeepRunningAvailable(bool available);
+
+    /// Manual entry: the start and end chosen (date plus time of day), and the length label.
+    double entryStart() const;
+    double entryStop() const;
+    void setEntryLength(const QString& text);
+
+    // Action bar.
+    QWidget* AdminPanel;
+    QToolButton* GraphsBtn;
+    QToolButton* AddTimeBtn;
+    QLabel* SessionL;
+    QLabel* TimeL;
+    QPushButton* StartStopBut;
+    QToolButton* EditFilterBtn;
+    QLabel* FilterCap;
+    QLabel* FilterDescr;
+    // Time recording bar.
+    QWidget* TimeRecPanel;
+    QLabel* Label8;
+    QPushButton* Start2;
+    // Running-session bar.
+    QWidget* RunningPanel;
+    QLabel* TimeLabelRunning;
+    QPushButton* StopBtn;
+    QPushButton* Minimize;
+    QPushButton* CloseHvk;
+    // Manual entry bar.
+    QWidget* TimeEntryPanel;
+    QLabel* Label1;
+    QDateEdit* StartDateChoice;
+    QLabel* Label2;
+    QTimeEdit* StartTimeChoice;
+    QLabel* Label3;
+    QTimeEdit* StopTimeChoice;
+    QPushButton* AddButton;
+    QLabel* LengthAddL;
+    // Selection line.
+    QWidget* SelectionPanel;
+    QLabel* SelectionL;
+    QLabel* SessionDescr;
+    QLabel* TimeLabel;
+
+Q_SIGNALS:
+    /// The manual entry's date or a time changed.
+    void entryChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Button texts keep their "&" for the underline, but the window routes the shared accelerators itself.
+    static void setButtonText(QPushButton* button, const QString& text);
+
+    const AppTexts& m_texts;
+    bool m_running = false;
+    std::function<std::vector<const core::Category*>()> m_selection;
+};
+
+} // namespace horvik::app
