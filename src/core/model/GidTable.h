@@ -34,56 +34,26 @@ public:
 
     /// Inserts only when the key is new (one probe where find-then-insert takes two); returns whether it did.
     bool insertNew(std::int32_t key, V value) {
-        if ((m_used + 1) * 10 > m_keys.size() * 7) {
-            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        makeRoom();
+        bool found = false;
+        const std::size_t i = probe(key, found);
+        if (found) {
+            return false;
         }
-        std::size_t i = slot(key);
-        std::size_t tomb = SIZE_MAX;
-        while (m_keys[i] != kEmpty) {
-            if (m_keys[i] == key) {
-                return false;
-            }
-            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
-                tomb = i;
-            }
-            i = (i + 1) & (m_keys.size() - 1);
-        }
-        if (tomb != SIZE_MAX) {
-            i = tomb;
-        } else {
-            ++m_used;
-        }
-        m_keys[i] = key;
-        m_values[i] = value;
-        ++m_size;
+        place(i, key, value);
         return true;
     }
 
     /// Inserts or overwrites; returns true when the key was new.
     bool insert(std::int32_t key, V value) {
-        if ((m_used + 1) * 10 > m_keys.size() * 7) {
-            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        makeRoom();
+        bool found = false;
+        const std::size_t i = probe(key, found);
+        if (found) {
+            m_values[i] = value;
+            return false;
         }
-        std::size_t i = slot(key);
-        std::size_t tomb = SIZE_MAX;
-        while (m_keys[i] != kEmpty) {
-            if (m_keys[i] == key) {
-                m_values[i] = value;
-                return false;
-            }
-            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
-                tomb = i;
-            }
-            i = (i + 1) & (m_keys.size() - 1);
-        }
-        if (tomb != SIZE_MAX) {
-            i = tomb;
-        } else {
-            ++m_used;
-        }
-        m_keys[i] = key;
-        m_values[i] = value;
-        ++m_size;
+        place(i, key, value);
         return true;
     }
 
@@ -125,6 +95,39 @@ public:
     }
 
 private:
+    void makeRoom() {
+        if ((m_used + 1) * 10 > m_keys.size() * 7) {
+            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        }
+    }
+
+    // The slot holding key (found) or where it would go: the first tombstone passed, else the empty slot.
+    std::size_t probe(std::int32_t key, bool& found) const {
+        std::size_t i = slot(key);
+        std::size_t tomb = SIZE_MAX;
+        while (m_keys[i] != kEmpty) {
+            if (m_keys[i] == key) {
+                found = true;
+                return i;
+            }
+            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
+                tomb = i;
+            }
+            i = (i + 1) & (m_keys.size() - 1);
+        }
+        found = false;
+        return tomb != SIZE_MAX ? tomb : i;
+    }
+
+    void place(std::size_t i, std::int32_t key, V value) {
+        if (m_keys[i] == kEmpty) {
+            ++m_used;
+        }
+        m_keys[i] = key;
+        m_values[i] = value;
+        ++m_size;
+    }
+
     std::size_t slot(std::int32_t key) const {
         // Fibonacci hashing spreads both random and sequential gids.
         const std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
