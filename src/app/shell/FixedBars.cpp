@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -236,6 +237,28 @@ void FixedBars::setFilterText(const QString& text) {
 
 void FixedBars::setKeepRunningAvailable(bool available) {
     CloseHvk->setVisible(available);
+}
+
+QPushButton* FixedBars::acceleratorTarget(const QKeySequence& key) const {
+    const auto is = [&key, this](const char* textKey) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(m_texts.keyText(textKey));
+        return !mnemonic.isEmpty() && mnemonic == key;
+    };
+    if (is("button.Start") || is("button.Stop")) {
+        if (TimeRecPanel->isVisible()) {
+            return Start2;
+        }
+        if (RunningPanel->isVisible()) {
+            return StopBtn;
+        }
+        if (AdminPanel->isVisible()) {
+            return StartStopBut;
+        }
+    }
+    if (is("main.AddIt") && TimeEntryPanel->isVisible()) {
+        return AddButton;
+    }
+    return nullptr;
 }
 
 double FixedBars::entryStart() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QDateEdit;
+class QKeySequence;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
@@ -51,6 +52,10 @@ public:
     void setFilterText(const QString& text);
     /// "Close Horvik" is offered only while this copy keeps the running sessions.
     void setKeepRunningAvailable(bool available);
+
+    /// The buttons of several bars share accelerators (Start and Stop, the Add buttons): the button a key
+    /// presses is the one of the bar on screen; none when no bar on screen has one for it.
+    QPushButton* acceleratorTarget(const QKeySequence& key) const;
 
     /// Manual entry: the start and end chosen (date plus time of day), and the length label.
     double entryStart() const;

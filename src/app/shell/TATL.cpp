@@ -39,7 +39,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,7 +49,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
@@ -697,121 +695,6 @@ void TATL::documentChanged() {
     m_bars->refreshSelection();
     reconcile();
     refreshTitle();
-}
-
-void TATL::reconcile() {
-    const bool documentRuns = runningSession() != nullptr;
-    if (documentRuns == m_running) {
-        return;
-    }
-    m_running = documentRuns;
-    showRunningState();
-    // The time recording view shows the running-session bar in place of its own: build it again, after the
-    // handler that changed the document has finished.
-    if (m_built != nullptr && m_nav.current() == viewtag::kTimeRecording) {
-        goToView(viewtag::kTimeRecording);
-    }
-}
-
-void TATL::showRunningState() {
-    m_bars->setRunning(m_running);
-    m_startAction->setEnabled(!m_running);
-    m_stopAction->setEnabled(m_running);
-    if (const core::Period* running = runningSession()) {
-        m_bars->setTimeText(toQt(core::elapsedText(running->length(m_ctx.clock->now()))));
-    }
-    refreshTitle();
-}
-
-void TATL::treeSelectionChanged() {
-    rememberCurrentUser();
-    m_bars->refreshSelection();
-}
-
-void TATL::rememberCurrentUser() {
-    // Every view build brings the stored user back, so the store follows the users tree's selection.
-    if (const core::Category* user = m_doc->currentUser(); user != nullptr && !user->deleted()) {
-        m_state.currentUser = user->gid();
-    }
-}
-
-void TATL::refreshFilterText() {
-    const std::string filter = m_doc->filterText();
-    m_bars->setFilterText(toQt(filter.empty() ? m_texts.translate("filter.none") : filter));
-}
-
-void TATL::setDisplayMode(int mode) {
-    m_displayMode = mode;
-    if (CatTreesView* view = builtTreesView()) {
-        view->trees()->setDisplayMode(mode);
-    }
-}
-
-CatTreesView* TATL::builtTreesView() const {
-    auto* view = dynamic_cast<CatTreesView*>(m_built);
-    return view != nullptr && view->trees() != nullptr ? view : nullptr;
-}
-
-void TATL::selectUser() {
-    core::CatSys* users = m_doc->usersTree();
-    if (users == nullptr || users->root() == nullptr) {
-        return;
-    }
-    const int index = m_doc->systemIndex(users);
-    core::Category* start = core::selectedCategory(*m_doc, static_cast<std::size_t>(index));
-    core::Category* chosen = chooseCategory(*m_catSysDialog, *m_treeContext, start != nullptr ? start : users->root(),
-                                            m_texts.keyText("main.pleaseSelect"), m_texts.keyText("main.select"));
-    if (chosen != nullptr) {
-        m_state.currentUser = chosen->gid();
-        m_doc->selectUser(chosen);
-    }
-}
-
-QPushButton* TATL::routedButton(const QKeyEvent& key) const {
-    const QKeySequence pressed(key.keyCombination());
-    const auto is = [&pressed, this](const char* textKey) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(m_texts.keyText(textKey));
-        return !mnemonic.isEmpty() && mnemonic == pressed;
-    };
-    if (is("button.Start") || is("button.Stop")) {
-        if (m_bars->TimeRecPanel->isVisible()) {
-            return m_bars->Start2;
-        }
-        if (m_bars->RunningPanel->isVisible()) {
-            return m_bars->StopBtn;
-        }
-        if (m_bars->AdminPanel->isVisible()) {
-            return m_bars->StartStopBut;
-        }
-    }
-    if (is("main.AddIt") && m_bars->TimeEntryPanel->isVisible()) {
-        return m_bars->AddButton;
-    }
-    return nullptr;
-}
-
-bool TATL::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (auto* widget = qobject_cast<QWidget*>(watched)) {
-        if (widget->window() != this) {
-            return false;
-        }
-    } else if (watched != windowHandle()) {
-        return false;
-    }
-    QPushButton* target = routedButton(*static_cast<QKeyEvent*>(event));
-    if (target == nullptr || !target->isEnabled()) {
-        return false;
-    }
-    // Claimed before the menu bar sees it as a menu's accelerator; the key press that follows clicks.
-    event->accept();
-    if (type == QEvent::KeyPress) {
-        target->click();
-    }
-    return true;
 }
 
 void TATL::persistJournalNow() {

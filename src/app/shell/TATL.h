@@ -22,9 +22,7 @@
 
 class QAction;
 class QActionGroup;
-class QKeyEvent;
 class QMenu;
-class QPushButton;
 class QTimer;
 
 namespace horvik::core {
@@ -171,7 +169,6 @@ private:
     void rememberCurrentUser();
     void refreshFilterText();
     void setDisplayMode(int mode);
-    QPushButton* routedButton(const QKeyEvent& key) const;
     void refreshTitle();
     void clockTick();
     void setActive(bool active);

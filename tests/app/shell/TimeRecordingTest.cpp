@@ -13,6 +13,8 @@
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
+#include "core/storage/Persistence.h"
+#include "platform/PosixFileAccess.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
     void treesShareTheCurrentUserExpansionAndLayout();
+    void aMergingSaveKeepsTheRunningSessionAndTheSelection();
+    void aSecondCopyOnTheSameSettingsFolderCannotKeepASessionRunning();
 };
 
 void TimeRecordingTest::startingNamesTheFirstTreeWithoutASelection() {
@@ -370,6 +374,71 @@ void TimeRecordingTest::treesShareTheCurrentUserExpansionAndLayout() {
     app::TCatTree* next = tree(again, 0);
     QVERIFY(next->rows().item(next->rows().rowOf(opened)).expanded);
     QCOMPARE(tree(again, usersIndex)->selectedCategory()->gid(), userGid);
+}
+
+void TimeRecordingTest::aMergingSaveKeepsTheRunningSessionAndTheSelection() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QVERIFY(activate(w));
+    tree(w, 1)->select(2);
+    const std::int32_t activity = w.document().systems()[1]->selected()->gid();
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    const core::Period* before = w.document().currentSession();
+    QVERIFY(before != nullptr);
+    const std::int32_t gid = before->gid();
+    QTRY_VERIFY(child<QWidget>(&w, "RunningPanel")->isVisible());
+
+    // Another copy adds a category to the same file; the periodic save takes it in and rebuilds what this
+    // copy made since its last save, the running session included.
+    {
+        core::FixedClock clock(f.clock.now());
+        core::AdvTimerFile other(clock);
+        platform::PosixFileAccess files;
+        core::Persistence persistence(other, files);
+        persistence.load(w.currentFile());
+        other.addChild(other.systems()[0]->root(), "From the other copy");
+        persistence.save(w.currentFile());
+    }
+    w.synchronise();
+    QVERIFY(!w.persistence().needsSave());
+    core::AdvTimerFile& doc = w.document();
+    QVERIFY(doc.currentSession() != nullptr);
+    QCOMPARE(doc.currentSession()->gid(), gid);
+    QVERIFY(w.running());
+    QCOMPARE(doc.systems()[1]->selected()->gid(), activity);
+    QCOMPARE(tree(w, 1)->selectedCategory()->gid(), activity);
+    bool shown = false;
+    for (int row = 0; row < tree(w, 0)->count(); ++row) {
+        shown = shown || tree(w, 0)->rows().category(row)->name() == "From the other copy";
+    }
+    QVERIFY(shown);
+    QVERIFY(child<QLabel>(&w, "SessionDescr")
+                ->text()
+                .contains(QString::fromStdString(doc.systems()[1]->selected()->name())));
+
+    // Stop reaches the rebuilt session.
+    QTest::mouseClick(child<QPushButton>(&w, "StopBtn"), Qt::LeftButton);
+    auto* stopped = dynamic_cast<core::Period*>(doc.findObject(gid));
+    QVERIFY(stopped != nullptr && stopped->stopped());
+    QVERIFY(doc.currentSession() == nullptr);
+    QTRY_VERIFY(child<QWidget>(&w, "TimeRecPanel")->isVisible());
+}
+
+void TimeRecordingTest::aSecondCopyOnTheSameSettingsFolderCannotKeepASessionRunning() {
+    AppFixture first;
+    startWithExample(first);
+    QVERIFY(first.window().storeAvailable());
+
+    AppFixture second;
+    second.context.settingsFolder = first.settingsFolder();
+    app::TATL& w = second.start();
+    QVERIFY(!w.storeAvailable());
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QTRY_VERIFY(child<QWidget>(&w, "RunningPanel")->isVisible());
+    QVERIFY2(child<QPushButton>(&w, "CloseHvk")->isHidden(), "only the copy that keeps the running sessions");
+    QVERIFY(child<QPushButton>(&w, "Minimize")->isVisible());
 }
 
 HORVIK_TEST_MAIN(new TimeRecordingTest)
