@@ -5,6 +5,7 @@
 #include "app/lists/TCatTree.h"
 #include "core/model/AdvTimerFile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -66,6 +67,13 @@ void ScreenshotTest::viewsWithCategoryTrees() {
 
     show(core::viewtag::kManualEntry);
     save(w, QStringLiteral("view-manual-entry.png"));
+    // At the size "Restore default layout" gives, the bars must still fit.
+    child<QAction>(&w, "Defaultlayout")->trigger();
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("view-manual-entry-default-layout.png"));
+    w.resize(900, 640);
+    show(core::viewtag::kAdmin);
+    QCoreApplication::processEvents();
 
     show(core::viewtag::kTimeRecording);
     save(w, QStringLiteral("view-time-recording.png"));

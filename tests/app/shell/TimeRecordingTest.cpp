@@ -78,6 +78,7 @@ class TimeRecordingTest : public QObject {
 private Q_SLOTS:
     void startingNamesTheFirstTreeWithoutASelection();
     void aSessionKeepsRunningAcrossCloseHorvik();
+    void aRunningSessionSurvivesACrash();
     void sharedAcceleratorsGoToTheBarOnScreen();
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
@@ -173,6 +174,27 @@ void TimeRecordingTest::aSessionKeepsRunningAcrossCloseHorvik() {
     QCOMPARE(again.windowIconText(), QStringLiteral("Horvik"));
     QVERIFY(child<QAction>(&again, "Startclock1")->isEnabled());
     QVERIFY(!child<QAction>(&again, "Stop1")->isEnabled());
+}
+
+void TimeRecordingTest::aRunningSessionSurvivesACrash() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QVERIFY(w.document().currentSession() != nullptr);
+    const std::int32_t gid = w.document().currentSession()->gid();
+
+    // The window goes away without closing, as when the process is killed before any save.
+    const std::string file = w.currentFile();
+    f.prompter.answers = {Answer::Yes}; // recover the unsaved changes
+    app::TATL& again = f.start({file});
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompter.asked[0].text, f.text("merge.BackupQ"));
+    core::Period* resumed = again.document().currentSession();
+    QVERIFY(resumed != nullptr);
+    QCOMPARE(resumed->gid(), gid);
+    QVERIFY(again.running());
+    QCOMPARE(again.currentView(), viewtag::kTimeRecording);
 }
 
 void TimeRecordingTest::sharedAcceleratorsGoToTheBarOnScreen() {
