@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace horvik::app {
 
 namespace {
@@ -208,6 +210,12 @@ void FixedBars::show(int tag, bool running) {
 void FixedBars::setRunning(bool running) {
     m_running = running;
     setButtonText(StartStopBut, m_texts.keyText(running ? "button.Stop" : "button.Start"));
+    // Wide enough for either caption, so the bar does not shift when the state changes.
+    int widest = 0;
+    for (const char* key : {"button.Start", "button.Stop"}) {
+        widest = std::max(widest, StartStopBut->fontMetrics().horizontalAdvance(m_texts.keyText(key).remove(u'&')));
+    }
+    StartStopBut->setMinimumWidth(widest + 32);
     StartStopBut->setToolTip(m_texts.keyText(running ? "button.Stop.hint" : "button.Start.hint"));
     SelectionL->setText(running ? m_texts.keyTextColon("session.Active") : m_texts.keyTextColon("Selection"));
     refreshSelection();

@@ -67,13 +67,6 @@ void ScreenshotTest::viewsWithCategoryTrees() {
 
     show(core::viewtag::kManualEntry);
     save(w, QStringLiteral("view-manual-entry.png"));
-    // At the size "Restore default layout" gives, the bars must still fit.
-    child<QAction>(&w, "Defaultlayout")->trigger();
-    QCoreApplication::processEvents();
-    save(w, QStringLiteral("view-manual-entry-default-layout.png"));
-    w.resize(900, 640);
-    show(core::viewtag::kAdmin);
-    QCoreApplication::processEvents();
 
     show(core::viewtag::kTimeRecording);
     save(w, QStringLiteral("view-time-recording.png"));
@@ -82,6 +75,12 @@ void ScreenshotTest::viewsWithCategoryTrees() {
     f.clock.advance(1.25 / 24);
     QTRY_COMPARE(child<QLabel>(&w, "TimeLabelRunning")->text(), QStringLiteral("1:15:00"));
     save(w, QStringLiteral("view-time-recording-running.png"));
+
+    // At the size "Restore default layout" gives, the bars must still fit.
+    show(core::viewtag::kManualEntry);
+    child<QAction>(&w, "Defaultlayout")->trigger();
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("view-manual-entry-default-layout.png"));
 }
 
 HORVIK_TEST_MAIN(new ScreenshotTest)
