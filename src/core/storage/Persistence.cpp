@@ -317,6 +317,7 @@ void Persistence::save(const std::string& path) {
     }
     file.reset(); // releases the lock
     persistJournal();
+    m_doc.activeStore().saveBusy();
 }
 
 void Persistence::saveAs(const std::string& path) {
@@ -340,6 +341,7 @@ void Persistence::saveAs(const std::string& path) {
     m_doc.journal().setClean(true);
     m_doc.clearMergeBookkeeping();
     m_doc.setCurrentSession(m_doc.currentSession());
+    m_doc.activeStore().saveBusy();
 }
 
 std::int64_t Persistence::saveToNew(const std::string& path) {

@@ -107,7 +107,9 @@ public:
         auto it = busyMap.find(path);
         return it == busyMap.end() ? -1 : it->second;
     }
+    void saveBusy() override { ++busySaves; }
     std::map<std::string, std::int32_t> busyMap;
+    int busySaves = 0;
 
 private:
     MemoryFiles& m_files;

@@ -40,6 +40,7 @@ TEST_F(StorageTest, SaveAppendsTheJournalAndReloadsTheSame) {
     EXPECT_FALSE(files.files.count(kDb + ".journal")); // gone once the append is durable
     EXPECT_GT(fileBytes().size(), before);
     EXPECT_EQ(a.doc.baseSize(), static_cast<std::int64_t>(fileBytes().size()));
+    EXPECT_EQ(a.store.busySaves, 1); // the running sessions are written down with every save
 
     Copy b(files, clock);
     b.persistence.load(kDb);
