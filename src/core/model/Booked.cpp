@@ -19,39 +19,6 @@ std::string Booked::itemText() const {
     return out;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HORVIK_PLAIN_ALLOCATION 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HORVIK_PLAIN_ALLOCATION 1
-#endif
-#endif
-
-// Sanitizer builds allocate every session on its own, so a use after free is still caught there.
-#ifdef HORVIK_PLAIN_ALLOCATION
-void* Period::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-void Period::operator delete(void* p) noexcept {
-    ::operator delete(p);
-}
-#else
-namespace {
-using PeriodPool = ObjectPool<sizeof(Period)>;
-} // namespace
-
-void* Period::operator new(std::size_t size) {
-    (void)size; // Period is final: always its own size
-    return PeriodPool::local().allocate();
-}
-
-void Period::operator delete(void* p) noexcept {
-    if (p != nullptr) {
-        PeriodPool::local().release(p);
-    }
-}
-#endif
-
 void Period::writeRecord(ZolMem& buffer) const {
     buffer.beginContainer(tags::kSessionRecord);
     buffer.appendInt(gid(), tags::kGid);

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "core/model/Booked.h"
-#include "core/model/ObjectPool.h"
 
 #include <cstdint>
 
 namespace horvik::core {
 
 /// A session: a start, a stop once it is finished, and one category per category system.
-class Period final : public Booked {
+class Period : public Booked {
 public:
     explicit Period(AdvTimerFile& document) : Booked(document, Kind::Period) {}
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
 
     double start() const { return m_start; }
     double stop() const { return m_stop; }
