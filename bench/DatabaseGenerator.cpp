@@ -1,7 +1,7 @@
 #include "DatabaseGenerator.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 

@@ -1,10 +1,10 @@
 #include "ReaderFuzz.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/DatabaseWriter.h"
-#include "core/storage/Persistence.h"
-#include "core/storage/RecordTags.h"
-#include "core/storage/XmlExport.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/database/Persistence.h"
+#include "core/records/RecordTags.h"
+#include "core/database/XmlExport.h"
 #include "core/time/Clock.h"
 #include "core/util/Error.h"
 

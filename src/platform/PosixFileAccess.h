@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/FileAccess.h"
+#include "core/database/FileAccess.h"
 
 namespace horvik::platform {
 

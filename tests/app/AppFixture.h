@@ -3,7 +3,7 @@
 #include "TestMain.h"
 
 #include "app/shell/AppContext.h"
-#include "app/shell/AppPrompter.h"
+#include "app/lists/AppPrompter.h"
 #include "app/shell/TATL.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/DatabaseWriter.h"
-#include "core/storage/RecordTags.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/records/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 

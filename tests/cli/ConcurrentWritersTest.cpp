@@ -2,7 +2,7 @@
 // program; some are killed in the middle. Nothing that a finished save held may be lost or duplicated.
 #include "CliProcess.h"
 
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 #include "core/util/Error.h"
 #include "platform/PosixFileAccess.h"
 

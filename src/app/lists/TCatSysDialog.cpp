@@ -62,7 +62,7 @@ TCatSysDialog::TCatSysDialog(QWidget* parent) : QDialog(parent), m_listener(*thi
 }
 
 int TCatSysDialog::run() {
-    return runDialog ? runDialog(*this) : exec();
+    return app::runDialog(runDialog, *this);
 }
 
 void TCatSysDialog::layoutControls() {

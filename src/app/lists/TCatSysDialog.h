@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lists/DialogRunner.h"
 #include "core/model/DocView.h"
 
 #include <QDialog>
@@ -45,7 +46,7 @@ public:
     TCatSysDialogListener& listener() { return m_listener; }
 
     /// Shows the dialog modally and returns its result; tests answer it without a modal loop.
-    std::function<int(QDialog&)> runDialog;
+    DialogRunner runDialog;
     int run();
 
     /// Re-wraps the information line, sizes the top panel to it and centres the buttons.

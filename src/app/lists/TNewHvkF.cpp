@@ -1,9 +1,8 @@
 #include "app/lists/TNewHvkF.h"
 
 #include "app/lists/TRenameForm.h"
-#include "app/shell/AppPrompter.h"
-#include "app/shell/AppTexts.h"
-#include "app/shell/FileCommands.h"
+#include "app/lists/AppPrompter.h"
+#include "app/lists/AppTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +20,8 @@ namespace {
 constexpr int kCopyRole = Qt::UserRole + 1; // "[original: name]" of a copied system
 } // namespace
 
-TNewHvkF::TNewHvkF(const AppTexts& texts, AppPrompter& prompter, FileCommandHost& host, QWidget* parent)
-    : QDialog(parent), m_texts(texts), m_prompter(prompter), m_host(host) {
+TNewHvkF::TNewHvkF(const AppTexts& texts, AppPrompter& prompter, DialogRunner runner, QWidget* parent)
+    : QDialog(parent), m_texts(texts), m_prompter(prompter), m_runner(std::move(runner)) {
     setObjectName(QStringLiteral("TNewHvkF"));
     setWindowTitle(texts.keyText("catsystems.NewFile"));
     auto* layout = new QVBoxLayout(this);
@@ -150,7 +149,7 @@ void TNewHvkF::rebuild(int select) {
 void TNewHvkF::addClicked() {
     TRenameForm form(QString(), m_texts.keyText("newhvk.EnterName"), m_texts.keyText("newhvk.Add"),
                      m_texts.keyText("Ok"), m_texts.keyText("Cancel"), this);
-    if (m_host.runDialog(form) == QDialog::Accepted) {
+    if (runDialog(m_runner, form) == QDialog::Accepted) {
         m_list.add(fromQt(form.text()));
         rebuild(static_cast<int>(m_list.entries().size()) - 1);
     }
@@ -164,7 +163,7 @@ void TNewHvkF::renameClicked() {
     TRenameForm form(toQt(m_list.entries()[static_cast<std::size_t>(line)].name),
                      m_texts.keyText("newhvk.EnterNewName"), m_texts.keyText("newhvk.Edit"), m_texts.keyText("Ok"),
                      m_texts.keyText("Cancel"), this);
-    if (m_host.runDialog(form) == QDialog::Accepted) {
+    if (runDialog(m_runner, form) == QDialog::Accepted) {
         m_list.rename(static_cast<std::size_t>(line), fromQt(form.text()));
         rebuild(line);
     }

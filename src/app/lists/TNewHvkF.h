@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lists/DialogRunner.h"
 #include "core/shell/NewHvkList.h"
 
 #include <QDialog>
@@ -15,14 +16,13 @@ namespace horvik::app {
 
 class AppPrompter;
 class AppTexts;
-class FileCommandHost;
 
 /// The new-database dialog: which category systems the new database gets (the default three, or a list the
 /// user edits) and which one is the users tree. The list's logic is core's NewHvkList; this only shows it.
 class TNewHvkF : public QDialog {
     Q_OBJECT
 public:
-    TNewHvkF(const AppTexts& texts, AppPrompter& prompter, FileCommandHost& host, QWidget* parent = nullptr);
+    TNewHvkF(const AppTexts& texts, AppPrompter& prompter, DialogRunner runner, QWidget* parent = nullptr);
 
     void setDefaults(std::vector<core::NewHvkEntry> entries, int usersIndex);
     /// For editing the systems of the open database into a new file.
@@ -44,7 +44,7 @@ private:
 
     const AppTexts& m_texts;
     AppPrompter& m_prompter;
-    FileCommandHost& m_host;
+    DialogRunner m_runner;
     core::NewHvkList m_list;
     bool m_rebuilding = false;
 

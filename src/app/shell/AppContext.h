@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/lists/DialogRunner.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-class QDialog;
 
 namespace horvik::core {
 class Clock;
@@ -26,7 +27,7 @@ struct AppContext {
     const core::Clock* clock = nullptr;
     /// Runs a modal dialog and returns its result (QDialog::Accepted or Rejected). Tests fill in the dialog
     /// and return a result instead of entering a modal loop.
-    std::function<int(QDialog&)> runDialog;
+    DialogRunner runDialog;
     /// Opens a file with the desktop's program for it; false when that failed.
     std::function<bool(const std::string& path)> openExternally;
     /// Where the autostart entry goes ($XDG_CONFIG_HOME/autostart/horvik.desktop); empty to use the default.

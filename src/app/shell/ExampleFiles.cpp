@@ -2,9 +2,9 @@
 
 #include "core/examples/ExampleGenerator.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/DatabaseWriter.h"
-#include "core/storage/Persistence.h"
-#include "core/storage/RecordTags.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/database/Persistence.h"
+#include "core/records/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/util/Error.h"
 

@@ -1,14 +1,14 @@
 #include "app/shell/FileCommands.h"
 
 #include "app/lists/TNewHvkF.h"
-#include "app/shell/AppPrompter.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppPrompter.h"
+#include "app/lists/AppTexts.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Format.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/ViewTable.h"
-#include "core/storage/Persistence.h"
-#include "core/storage/XmlExport.h"
+#include "core/database/Persistence.h"
+#include "core/database/XmlExport.h"
 #include "core/util/Error.h"
 
 #include <QPageSetupDialog>
@@ -30,7 +30,7 @@ std::string FileCommands::writeErrorText(const std::string& path, const core::Er
 }
 
 void FileCommands::newFile() {
-    TNewHvkF dialog(m_texts, m_prompter, m_host, m_host.dialogParent());
+    TNewHvkF dialog(m_texts, m_prompter, [this](QDialog& d) { return m_host.runDialog(d); }, m_host.dialogParent());
     dialog.setDefaults({{{}, -1, m_texts.translate("catsystems.default1")},
                         {{}, -1, m_texts.translate("catsystems.default2")},
                         {{}, -1, m_texts.translate("catsystems.default3")}},

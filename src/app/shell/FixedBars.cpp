@@ -2,7 +2,7 @@
 
 #include "app/lists/QtDates.h"
 #include "app/lists/SelectionLabel.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "core/shell/ViewTable.h"
 
 #include <QDateEdit>

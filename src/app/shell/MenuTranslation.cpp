@@ -1,6 +1,6 @@
 #include "app/shell/MenuTranslation.h"
 
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "app/shell/QtPrompter.h"
 
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

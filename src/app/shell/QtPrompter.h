@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppPrompter.h"
+#include "app/lists/AppPrompter.h"
 
 #include <QPointer>
 #include <QString>

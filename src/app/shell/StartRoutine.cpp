@@ -1,7 +1,7 @@
 #include "app/shell/StartRoutine.h"
 
 #include "app/shell/AppContext.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"

@@ -2,7 +2,7 @@
 
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/TCatSysDialog.h"
-#include "app/shell/AppPrompter.h"
+#include "app/lists/AppPrompter.h"
 #include "app/shell/Autostart.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/CatTreesView.h"
@@ -26,8 +26,8 @@
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/TimeRecording.h"
-#include "core/storage/Persistence.h"
-#include "core/storage/PfTimer.h"
+#include "core/database/Persistence.h"
+#include "core/util/PfTimer.h"
 #include "core/time/Clock.h"
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
@@ -757,7 +757,7 @@ std::string TATL::databaseFilter() const {
 }
 
 int TATL::runDialog(QDialog& dialog) {
-    return m_ctx.runDialog ? m_ctx.runDialog(dialog) : dialog.exec();
+    return app::runDialog(m_ctx.runDialog, dialog);
 }
 
 bool TATL::openExternally(const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/AppContext.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/QtDateTimeFormatter.h"

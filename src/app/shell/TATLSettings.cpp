@@ -1,11 +1,11 @@
 // The main window's state between runs: options.ini and settings.dat.
 #include "app/shell/TATL.h"
 
-#include "app/shell/AppPrompter.h"
+#include "app/lists/AppPrompter.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsFolder.h"
 #include "core/shell/ShellTexts.h"
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 #include "core/util/Prompter.h"
 #include "platform/DurableFile.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/TChooseLan.h"
 
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "core/lang/Languages.h"
 
 #include <QListWidget>

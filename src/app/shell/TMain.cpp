@@ -1,6 +1,6 @@
 #include "app/shell/TMain.h"
 
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/ViewFrame.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/MainNotices.h"

@@ -1,7 +1,7 @@
 #include "app/shell/TSettingsF.h"
 
-#include "app/shell/AppPrompter.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppPrompter.h"
+#include "app/lists/AppTexts.h"
 #include "core/lang/Languages.h"
 #include "core/shell/ShellTexts.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/TStartUpF.h"
 
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/ViewFrame.h"
 #include "core/shell/ViewTable.h"
 

@@ -1,8 +1,8 @@
 #include "app/shell/TimeRecorder.h"
 
 #include "app/lists/TSessionForm.h"
-#include "app/shell/AppPrompter.h"
-#include "app/shell/AppTexts.h"
+#include "app/lists/AppPrompter.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/FixedBars.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/TimeRecording.h"
@@ -75,11 +75,7 @@ void TimeRecorder::addManual() {
 
 void TimeRecorder::addSession() {
     TAddSessionForm form(m_doc, &m_prompter, dialogParent);
-    if (runDialog) {
-        runDialog(form);
-    } else {
-        form.exec();
-    }
+    app::runDialog(runDialog, form);
 }
 
 void TimeRecorder::updateEntryLength() {

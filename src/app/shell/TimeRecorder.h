@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/lists/DialogRunner.h"
+
 #include <functional>
 
 class QDialog;
@@ -25,7 +27,7 @@ public:
     /// Focuses the tree of a category system, where the view on screen has one.
     std::function<void(int systemIndex)> focusTree;
     /// Runs a modal dialog (tests answer it).
-    std::function<int(QDialog&)> runDialog;
+    DialogRunner runDialog;
     QWidget* dialogParent = nullptr;
 
     /// Starts a session on the selected categories; nothing when one runs already.

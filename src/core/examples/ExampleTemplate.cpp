@@ -1,8 +1,8 @@
 #include "core/examples/ExampleTemplate.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/DatabaseWriter.h"
-#include "core/storage/RecordTags.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/records/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/util/Error.h"
 #include "core/util/Text.h"

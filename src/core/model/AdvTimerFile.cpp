@@ -1,6 +1,6 @@
 #include "core/model/AdvTimerFile.h"
 
-#include "core/storage/RecordTags.h"
+#include "core/records/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"

@@ -8,8 +8,8 @@
 #include "core/model/Period.h"
 #include "core/model/Plan.h"
 #include "core/model/UndoState.h"
-#include "core/storage/PfTimer.h"
-#include "core/storage/ZolMem.h"
+#include "core/util/PfTimer.h"
+#include "core/records/ZolMem.h"
 #include "core/time/TimeSpan.h"
 #include "core/util/Prompter.h"
 

@@ -1,7 +1,7 @@
 // Sessions and to-do items of the document.
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/RecordTags.h"
+#include "core/records/RecordTags.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"
 #include "core/util/Error.h"

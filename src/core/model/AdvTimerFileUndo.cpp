@@ -1,8 +1,8 @@
 // Undo: the journal holds one record per change since the last save, newest last; undo reverts the newest
 // record with the help of the snapshots that changes pushed, and removes it from the journal.
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/RecordTags.h"
-#include "core/storage/ZolMemWalker.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMemWalker.h"
 #include "core/util/Error.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "core/model/Booked.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/RecordTags.h"
-#include "core/storage/ZolMem.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMem.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "core/model/Category.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/RecordTags.h"
+#include "core/records/RecordTags.h"
 #include "core/util/Text.h"
 
 #include <algorithm>

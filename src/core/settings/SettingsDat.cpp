@@ -1,7 +1,7 @@
 #include "core/settings/SettingsDat.h"
 
-#include "core/storage/Bytes.h"
-#include "core/storage/SettingsStream.h"
+#include "core/records/Bytes.h"
+#include "core/records/SettingsStream.h"
 #include "core/util/Text.h"
 
 #include <cstring>

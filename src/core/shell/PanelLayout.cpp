@@ -1,6 +1,6 @@
 #include "core/shell/PanelLayout.h"
 
-#include "core/storage/SettingsStream.h"
+#include "core/records/SettingsStream.h"
 
 #include <algorithm>
 

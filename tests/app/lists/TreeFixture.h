@@ -7,8 +7,8 @@
 #include "app/lists/TCatTree.h"
 #include "core/lists/ExpandedSet.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/RecordTags.h"
-#include "core/storage/ZolMemWalker.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMemWalker.h"
 #include "core/time/Clock.h"
 #include "core/util/Prompter.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsDat.h"
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 #include "core/util/Error.h"
 #include "platform/DurableFile.h"
 

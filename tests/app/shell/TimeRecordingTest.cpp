@@ -13,7 +13,7 @@
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
-#include "core/storage/Persistence.h"
+#include "core/database/Persistence.h"
 #include "platform/PosixFileAccess.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "core/examples/ExampleTemplate.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/storage/DatabaseWriter.h"
-#include "core/storage/RecordTags.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/records/RecordTags.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 

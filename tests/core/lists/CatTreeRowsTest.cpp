@@ -2,8 +2,8 @@
 
 #include "core/lists/CatTreeRows.h"
 #include "core/lists/CategoryMove.h"
-#include "core/storage/RecordTags.h"
-#include "core/storage/ZolMemWalker.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMemWalker.h"
 
 using namespace horvik::core;
 using horvik::core::testing::TreeTest;

@@ -1,0 +1,688 @@
+#include "core/database/DatabaseReader.h"
+
+#include "core/model/AdvTimerFile.h"
+#include "core/records/Bytes.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMemWalker.h"
+#include "core/util/Error.h"
+#include "core/util/Text.h"
+
+#include <memory>
+
+namespace horvik::core {
+
+namespace {
+
+// Valid files nest three levels below the root (system record, root category record, field); anything much
+// deeper is damage, and refusing it keeps the walk's recursion bounded.
+constexpr int kMaxDepth = 8;
+
+// A field's kind is one of the six the format knows, and its payload has that kind's size. Checking this
+// before anything is applied lets a tail of zeros or noise that happens to look like frames be recognised.
+bool fieldValid(std::uint32_t tag, const std::uint8_t* payload, std::size_t n) {
+    switch (tag >> 16) {
+    case tags::kInt >> 16:
+    case tags::kOwnGid >> 16:
+    case tags::kRef >> 16:
+        return n == 4;
+    case tags::kDouble >> 16:
+        return n == 8;
+    case tags::kText >> 16:
+        return n >= 1 && payload[n - 1] == 0;
+    default:
+        return false;
+    }
+}
+
+bool framesValid(const std::uint8_t* p, std::size_t size, int depth) {
+    std::size_t pos = 0;
+    while (pos < size) {
+        if (size - pos < 8) {
+            return false;
+        }
+        const std::int32_t len = bytes::getI32(p + pos);
+        if (len < 8 || static_cast<std::size_t>(len) > size - pos) {
+            return false;
+        }
+        const std::uint32_t tag = bytes::getU32(p + pos + 4);
+        const std::size_t n = static_cast<std::size_t>(len) - 8;
+        if ((tag >> 16) == (tags::kContainer >> 16)) {
+            if (depth >= kMaxDepth || !framesValid(p + pos + 8, n, depth + 1)) {
+                return false;
+            }
+        } else if (!fieldValid(tag, p + pos + 8, n)) {
+            return false;
+        }
+        pos += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+std::string readName(const ZolMemWalker& f) {
+    return text::fromLegacyBytes(f.readText());
+}
+
+} // namespace
+
+std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size) {
+    std::size_t pos = 0;
+    while (size - pos >= 8) {
+        const std::int32_t len = bytes::getI32(payload + pos);
+        if (len < 8 || static_cast<std::size_t>(len) > size - pos) {
+            break;
+        }
+        const std::uint32_t tag = bytes::getU32(payload + pos + 4);
+        const std::size_t n = static_cast<std::size_t>(len) - 8;
+        const bool ok = (tag >> 16) == (tags::kContainer >> 16) ? framesValid(payload + pos + 8, n, 1)
+                                                                : fieldValid(tag, payload + pos + 8, n);
+        if (!ok) {
+            break;
+        }
+        pos += static_cast<std::size_t>(len);
+    }
+    return pos;
+}
+
+// --- Walking --------------------------------------------------------------------------------------------------------
+
+void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
+    m_buffer = &buffer;
+    m_enclosing.clear();
+    ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
+    std::size_t end = to + 8;
+    while (w.valid() && w.offset() < end) {
+        const std::size_t before = m_removed;
+        if (applyRecord(w)) {
+            w.next();
+        }
+        end -= m_removed - before;
+    }
+    if (w.offset() < end) {
+        throw Error();
+    }
+}
+
+void DatabaseReader::removeRecord(ZolMemWalker& w) {
+    const std::size_t n = w.removeCurrent();
+    const auto delta = -static_cast<std::int64_t>(n);
+    m_buffer->adjustLengthAt(0, delta);
+    for (ZolMemWalker* outer : m_enclosing) {
+        m_buffer->adjustLengthAt(outer->offset(), delta);
+        outer->shrinkEnd(n);
+    }
+    m_removed += n;
+}
+
+void DatabaseReader::applyChildren(ZolMemWalker& w, bool containersOnly) {
+    if (m_enclosing.size() >= 8) {
+        throw Error();
+    }
+    m_enclosing.push_back(&w);
+    try {
+        for (auto child = w.enter(); child.valid();) {
+            if (containersOnly && !tags::has(child.tag(), tags::kContainer)) {
+                child.next();
+                continue;
+            }
+            if (applyRecord(child)) {
+                child.next();
+            }
+        }
+    } catch (...) {
+        m_enclosing.pop_back();
+        throw;
+    }
+    m_enclosing.pop_back();
+}
+
+bool DatabaseReader::rewriteReferences(ZolMemWalker& w) {
+    const std::uint32_t tag = w.tag();
+    std::int32_t mainTarget = -1;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        if (!tags::has(f.tag(), tags::kRef)) {
+            continue;
+        }
+        const std::uint32_t field = f.tag();
+        std::int32_t gid = f.readRef();
+        auto remap = m_doc.gidRemap().find(gid);
+        if (remap != m_doc.gidRemap().end()) {
+            gid = remap->second;
+        }
+        const bool exempt = tag == tags::kDeleteRecord ||
+                            (field == tags::kMainRef && (tag == tags::kMoveRecord || tag == tags::kRelatedFileRecord ||
+                                                         tag == tags::kRenameRecord));
+        if (!exempt) {
+            // Follow redirects; a cycle would be damage, so the walk is bounded.
+            for (int hops = 0; hops < 1000; ++hops) {
+                auto it = m_doc.gidRedirect().find(gid);
+                if (it == m_doc.gidRedirect().end() || it->second == -1) {
+                    break;
+                }
+                gid = it->second;
+            }
+        }
+        GidObj* target = m_doc.findObject(gid);
+        if (target == nullptr || m_doc.retiredGids().contains(gid)) {
+            removeRecord(w);
+            return false;
+        }
+        if (f.readRef() != gid) {
+            f.writeRefInPlace(gid);
+        }
+        if (tag == tags::kMoveRecord && field == tags::kMainRef) {
+            mainTarget = gid;
+        }
+        if (tag == tags::kMoveRecord && field == tags::kOldParent && mainTarget != -1) {
+            // The old parent is where the category is now, whatever the other copy did to it.
+            auto* category = dynamic_cast<Category*>(m_doc.findObject(mainTarget));
+            if (category != nullptr && category->parent() != nullptr) {
+                f.writeRefInPlace(category->parent()->gid());
+            }
+        }
+    }
+    return true;
+}
+
+bool DatabaseReader::applyRecord(ZolMemWalker& w) {
+    if (m_doc.mergeMode() && !rewriteReferences(w)) {
+        return false;
+    }
+    const std::uint32_t tag = w.tag();
+    switch (tag) {
+    case tags::kCatSysRecord:
+        readCatSys(w);
+        return true;
+    case tags::kCategoryRecord:
+        readCategory(w);
+        return true;
+    case tags::kSessionRecord:
+        readSession(w);
+        return true;
+    case tags::kTodoRecord:
+        readTodo(w);
+        return true;
+    case tags::kChangeTodoRecord:
+        readChangeTodo(w);
+        return true;
+    case tags::kRenameRecord:
+        readRename(w);
+        return true;
+    case tags::kRelatedFileRecord:
+        readRelatedFile(w);
+        return true;
+    case tags::kMoveRecord:
+        readMove(w);
+        if (m_doc.mergeMode() && m_moveRefused) {
+            m_moveRefused = false;
+            removeRecord(w);
+            return false;
+        }
+        return true;
+    case tags::kDeleteRecord:
+        readDelete(w);
+        return true;
+    case tags::kChangeSessionRecord:
+        readChangeSession(w);
+        return true;
+    default:
+        break;
+    }
+    if (!tags::has(tag, tags::kContainer)) {
+        throw Error("Unknown type in file");
+    }
+    // An unknown container: its children are records.
+    applyChildren(w, false);
+    return true;
+}
+
+// --- Creating records ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Registers an object read from a record under its stored gid (or, in merge mode when that gid is taken,
+// under a fresh one that is written back into the record).
+// The document owns the object once it is registered; until then a failure frees it.
+template <typename T> T* registerStored(AdvTimerFile& doc, std::unique_ptr<T> owned, ZolMemWalker& gidField) {
+    T* object = owned.get();
+    const std::int32_t stored = gidField.readGid();
+    if (!doc.mergeMode()) {
+        // The registry keeps every gid of the file from being drawn again; the few objects a load frees
+        // enter the retired or file gids as they go.
+        if (stored < 0 || !doc.registerNew(stored, owned.get())) {
+            throw Error();
+        }
+        (void)owned.release();
+    } else if (stored >= 0 && doc.isFreeGid(stored)) {
+        doc.registerObject(stored, owned.release());
+        doc.retiredGids().erase(stored);
+        doc.fileGids().erase(stored);
+        doc.gidRedirect()[stored] = -1;
+    } else {
+        const std::int32_t fresh = doc.createGid();
+        gidField.writeGidInPlace(fresh);
+        doc.registerObject(fresh, owned.release());
+        doc.gidRemap()[stored] = fresh;
+    }
+    return object;
+}
+
+// The object of a gid when it is of type T. Checked by kind: this runs for every reference of every record.
+template <typename T> constexpr GidObj::Kind kindOf();
+template <> constexpr GidObj::Kind kindOf<Category>() {
+    return GidObj::Kind::Category;
+}
+template <> constexpr GidObj::Kind kindOf<CatSys>() {
+    return GidObj::Kind::CatSys;
+}
+template <> constexpr GidObj::Kind kindOf<Period>() {
+    return GidObj::Kind::Period;
+}
+template <> constexpr GidObj::Kind kindOf<Plan>() {
+    return GidObj::Kind::Plan;
+}
+
+template <typename T> T* as(AdvTimerFile& doc, std::int32_t gid) {
+    GidObj* o = doc.findObject(gid);
+    return o != nullptr && o->kind() == kindOf<T>() ? static_cast<T*>(o) : nullptr;
+}
+
+// A category reference that must name a category.
+Category* categoryRef(AdvTimerFile& doc, const ZolMemWalker& f) {
+    auto* c = as<Category>(doc, f.readRef());
+    if (c == nullptr) {
+        throw Error();
+    }
+    return c;
+}
+
+// The category system a change record names: the system itself, or (in older records) one of its categories.
+CatSys* systemRef(AdvTimerFile& doc, const ZolMemWalker& f) {
+    const std::int32_t gid = f.readRef();
+    if (auto* system = as<CatSys>(doc, gid)) {
+        return system;
+    }
+    auto* c = as<Category>(doc, gid);
+    return c != nullptr ? c->system() : nullptr;
+}
+
+// Files the item on `category` in `system` when a change record named both.
+void rebook(AdvTimerFile& doc, Booked* item, CatSys* system, Category* category) {
+    if (system == nullptr || category == nullptr) {
+        return;
+    }
+    const int index = doc.systemIndex(system);
+    if (index < 0 || category->system() != system) {
+        throw Error();
+    }
+    item->replaceCategory(static_cast<std::size_t>(index), category);
+}
+
+// The fields a to-do record and a change record share; returns false for any other field.
+bool readTodoField(Plan* item, const ZolMemWalker& f) {
+    switch (f.tag()) {
+    case tags::kTodoText:
+        item->text = text::fromLegacyBytes(f.readText());
+        return true;
+    case tags::kCompleted: {
+        const std::int32_t v = f.readInt();
+        if (!item->isCompleted() && v == 1) {
+            item->leaveOpenSets();
+            item->completed = v;
+        } else if (item->isCompleted() && v != 1) {
+            item->completed = v;
+            item->enterOpenSets();
+        } else {
+            item->completed = v;
+        }
+        return true;
+    }
+    case tags::kPriority:
+        item->priority = f.readInt();
+        return true;
+    case tags::kAddTime:
+        item->addTime = f.readDouble();
+        return true;
+    case tags::kDueDate:
+        item->dueDate = f.readDouble();
+        return true;
+    case tags::kFinishDate:
+        item->finishDate = f.readDouble();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Category* DatabaseReader::sessionCategory(const ZolMemWalker& f) {
+    const std::int32_t gid = f.readRef();
+    auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
+    if (slot.first == gid && gid >= 0) {
+        return slot.second;
+    }
+    Category* c = categoryRef(m_doc, f);
+    slot = {gid, c};
+    return c;
+}
+
+void DatabaseReader::readCatSys(ZolMemWalker& w) {
+    auto owned = std::make_unique<CatSys>(m_doc);
+    CatSys* system = owned.get();
+    bool registered = false;
+    std::int32_t flag = -1;
+    std::vector<std::size_t> nested;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        const std::uint32_t t = f.tag();
+        if (t == tags::kGid) {
+            if (registered) {
+                throw Error();
+            }
+            registerStored(m_doc, std::move(owned), f);
+            registered = true;
+        } else if (t == tags::kUsersFlag) {
+            flag = f.readInt();
+        } else if (tags::has(t, tags::kContainer)) {
+            nested.push_back(f.offset());
+        }
+    }
+    if (!registered) {
+        throw Error();
+    }
+    system->setUsersFlag(flag);
+    // The root's record travels inside the system's record when a system is added to a database.
+    if (!nested.empty()) {
+        applyChildren(w, true);
+    }
+    m_doc.appendSystem(system);
+}
+
+void DatabaseReader::readCategory(ZolMemWalker& w) {
+    auto f = w.enter();
+    if (!f.valid() || f.tag() != tags::kGid) {
+        throw Error(); // the gid comes first
+    }
+    // The category's system is known only from its parent; find the parent first.
+    std::int32_t parentGid = -1;
+    int parents = 0;
+    bool named = false;
+    for (auto g = w.enter(); g.valid(); g.next()) {
+        if (g.tag() == tags::kMainRef) {
+            parentGid = g.readRef();
+            ++parents;
+        } else if (g.tag() == tags::kName) {
+            named = true;
+        } else if (g.tag() == tags::kGid && g.offset() != f.offset()) {
+            throw Error();
+        }
+    }
+    if (parents != 1 || !named) {
+        throw Error();
+    }
+    GidObj* parent = m_doc.findObject(parentGid);
+    auto* parentCategory = dynamic_cast<Category*>(parent);
+    auto* parentSystem = dynamic_cast<CatSys*>(parent);
+    if (parentCategory == nullptr && parentSystem == nullptr) {
+        throw Error();
+    }
+    auto owned = std::make_unique<Category>(m_doc, parentCategory != nullptr ? parentCategory->system() : parentSystem);
+    Category* category = registerStored(m_doc, std::move(owned), f);
+    for (f.next(); f.valid(); f.next()) {
+        if (f.tag() == tags::kName) {
+            category->setNameRaw(readName(f));
+        } else if (f.tag() == tags::kRelatedFile) {
+            category->setRelatedFileRaw(readName(f));
+        }
+    }
+    if (parentCategory != nullptr) {
+        parentCategory->insertChild(category);
+    } else {
+        forgetCachedCategories(); // an earlier root and its tree are freed
+        m_doc.setSystemRoot(parentSystem, category);
+    }
+}
+
+void DatabaseReader::readSession(ZolMemWalker& w) {
+    auto f = w.enter();
+    if (!f.valid() || f.tag() != tags::kGid) {
+        throw Error();
+    }
+    Period* session = registerStored(m_doc, std::make_unique<Period>(m_doc), f);
+    bool hasStart = false;
+    for (f.next(); f.valid(); f.next()) {
+        switch (f.tag()) {
+        case tags::kStart:
+            session->setStartRaw(f.readDouble());
+            hasStart = true;
+            break;
+        case tags::kStop:
+            session->setStopRaw(f.readDouble());
+            break;
+        case tags::kMainRef:
+            session->categories().push_back(sessionCategory(f));
+            break;
+        case tags::kGid:
+            throw Error();
+        default:
+            break;
+        }
+    }
+    if (!hasStart || session->categories().size() != m_doc.systemCount()) {
+        throw Error();
+    }
+    m_doc.listSession(session, false);
+    if (!session->stopped() && m_doc.currentSession() == nullptr &&
+        (m_doc.mergeMode() || session->gid() == m_remembered)) {
+        m_doc.setCurrentSession(session);
+    }
+}
+
+void DatabaseReader::readTodo(ZolMemWalker& w) {
+    auto f = w.enter();
+    if (!f.valid() || f.tag() != tags::kGid) {
+        throw Error();
+    }
+    Plan* item = registerStored(m_doc, std::make_unique<Plan>(m_doc), f);
+    for (f.next(); f.valid(); f.next()) {
+        if (readTodoField(item, f)) {
+            continue;
+        }
+        if (f.tag() == tags::kMainRef) {
+            item->categories().push_back(sessionCategory(f));
+        } else if (f.tag() == tags::kGid) {
+            throw Error();
+        }
+    }
+    if (item->categories().size() != m_doc.systemCount()) {
+        throw Error();
+    }
+    m_doc.listItem(item);
+    item->enterOpenSets();
+}
+
+// --- Change records -----------------------------------------------------------------------------------------------
+
+void DatabaseReader::readChangeTodo(ZolMemWalker& w) {
+    auto f = w.enter();
+    while (f.valid() && f.tag() != tags::kMainRef) {
+        f.next();
+    }
+    if (!f.valid()) {
+        throw Error();
+    }
+    auto* item = as<Plan>(m_doc, f.readRef());
+    if (item == nullptr) {
+        throw Error();
+    }
+    if (m_doc.mergeMode()) {
+        m_doc.undoStates().plans.push_back({item, item->categories(), item->dueDate, item->addTime, item->finishDate,
+                                            item->completed, item->priority, item->text});
+    }
+    CatSys* system = nullptr;
+    Category* category = nullptr;
+    for (f.next(); f.valid(); f.next()) {
+        if (readTodoField(item, f)) {
+            continue;
+        }
+        if (f.tag() == tags::kOldParent) {
+            system = systemRef(m_doc, f);
+        } else if (f.tag() == tags::kNewParent) {
+            category = categoryRef(m_doc, f);
+        }
+    }
+    rebook(m_doc, item, system, category);
+}
+
+void DatabaseReader::readRename(ZolMemWalker& w) {
+    Category* category = nullptr;
+    const std::string* name = nullptr;
+    std::string nameText;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        if (f.tag() == tags::kMainRef) {
+            category = as<Category>(m_doc, f.readRef());
+            if (category == nullptr) {
+                throw Error();
+            }
+        } else if (f.tag() == tags::kName) {
+            nameText = readName(f);
+            name = &nameText;
+        }
+    }
+    if (category == nullptr || name == nullptr) {
+        throw Error();
+    }
+    if (m_doc.mergeMode()) {
+        m_doc.undoStates().cats.push_back({category, category->name(), category->relatedFile()});
+    }
+    category->setNameRaw(*name);
+    category->resort();
+}
+
+void DatabaseReader::readRelatedFile(ZolMemWalker& w) {
+    Category* category = nullptr;
+    std::string file;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        if (f.tag() == tags::kMainRef) {
+            category = as<Category>(m_doc, f.readRef());
+            if (category == nullptr) {
+                throw Error();
+            }
+        } else if (f.tag() == tags::kRelatedFile) {
+            file = readName(f);
+        }
+    }
+    if (category == nullptr) {
+        throw Error();
+    }
+    if (m_doc.mergeMode()) {
+        m_doc.undoStates().cats.push_back({category, category->name(), category->relatedFile()});
+    }
+    category->setRelatedFileRaw(file);
+}
+
+void DatabaseReader::readMove(ZolMemWalker& w) {
+    Category* category = nullptr;
+    Category* newParent = nullptr;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        if (f.tag() == tags::kMainRef) {
+            category = as<Category>(m_doc, f.readRef());
+        } else if (f.tag() == tags::kNewParent) {
+            newParent = as<Category>(m_doc, f.readRef());
+        }
+    }
+    if (category == nullptr || newParent == nullptr) {
+        throw Error();
+    }
+    if (AdvTimerFile::canMove(category, newParent) == 0) {
+        m_doc.moveRaw(category, newParent);
+    } else {
+        m_moveRefused = true;
+    }
+}
+
+void DatabaseReader::readDelete(ZolMemWalker& w) {
+    forgetCachedCategories();
+    GidObj* object = nullptr;
+    for (auto f = w.enter(); f.valid(); f.next()) {
+        if (f.tag() == tags::kMainRef) {
+            object = m_doc.findObject(f.readRef());
+            if (object == nullptr) {
+                throw Error();
+            }
+            break;
+        }
+    }
+    if (object == nullptr) {
+        throw Error();
+    }
+    if (object->kind() == GidObj::Kind::Category && static_cast<Category*>(object)->isRoot()) {
+        throw Error();
+    }
+    if (object->kind() == GidObj::Kind::CatSys) {
+        throw Error(); // systems are never deleted by a record
+    }
+    const std::int32_t gid = object->gid();
+    if (m_doc.mergeMode()) {
+        object->markDeleted();
+        m_doc.keepDeleted(object);
+        if (!object->redirectOnMerge()) {
+            m_doc.gidRedirect()[gid] = -1;
+        }
+        object->retireGid();
+        return;
+    }
+    if (!object->redirectOnMerge()) {
+        m_doc.gidRedirect()[gid] = -1;
+    }
+    object->retireGid();
+    m_doc.destroy(object);
+}
+
+void DatabaseReader::readChangeSession(ZolMemWalker& w) {
+    auto f = w.enter();
+    while (f.valid() && f.tag() != tags::kMainRef) {
+        f.next();
+    }
+    if (!f.valid()) {
+        throw Error();
+    }
+    auto* session = as<Period>(m_doc, f.readRef());
+    if (session == nullptr) {
+        throw Error();
+    }
+    if (m_doc.mergeMode()) {
+        m_doc.undoStates().periods.push_back(
+            {session, session->categories(), session->start(), session->stop(), session->stopped()});
+    }
+    CatSys* system = nullptr;
+    Category* category = nullptr;
+    for (f.next(); f.valid(); f.next()) {
+        switch (f.tag()) {
+        case tags::kStart:
+            session->setStartRaw(f.readDouble());
+            break;
+        case tags::kStop: {
+            const bool wasRunning = !session->stopped();
+            session->setStopRaw(f.readDouble());
+            if (wasRunning && !session->deleted()) {
+                m_doc.setRunning(session, false);
+                if (m_doc.currentSession() == session) {
+                    m_doc.setCurrentSession(nullptr);
+                }
+            }
+            break;
+        }
+        case tags::kOldParent:
+            system = systemRef(m_doc, f);
+            break;
+        case tags::kNewParent:
+            category = categoryRef(m_doc, f);
+            break;
+        default:
+            break;
+        }
+    }
+    rebook(m_doc, session, system, category);
+}
+
+} // namespace horvik::core

@@ -1,0 +1,382 @@
+#include "core/database/Persistence.h"
+
+#include "core/model/AdvTimerFile.h"
+#include "core/records/Bytes.h"
+#include "core/database/DatabaseReader.h"
+#include "core/database/DatabaseWriter.h"
+#include "core/records/RecordTags.h"
+#include "core/records/ZolMemWalker.h"
+#include "core/util/Error.h"
+#include "core/util/Prompter.h"
+
+#include <cstring>
+#include <limits>
+
+namespace horvik::core {
+
+namespace {
+
+constexpr std::int64_t kMaxFileSize = std::numeric_limits<std::int32_t>::max() - 16;
+
+// Reads bytes [from, from + n) of the file into buffer's payload.
+void readInto(DatabaseFile& file, std::int64_t from, std::int64_t n, ZolMem& buffer) {
+    buffer.setPayloadSize(static_cast<std::size_t>(n));
+    if (n > 0 && !file.readAt(from, buffer.payload(), static_cast<std::size_t>(n))) {
+        throw Error("The file could not be read");
+    }
+}
+
+// True when off is the start of a top-level record within the first `prefix` payload bytes (or the end).
+bool isRecordBoundary(const ZolMem& buffer, std::size_t off, std::size_t prefix) {
+    std::size_t pos = 0;
+    while (pos < off && pos < prefix) {
+        pos += static_cast<std::size_t>(bytes::getI32(buffer.payload() + pos));
+    }
+    return pos == off;
+}
+
+} // namespace
+
+// Every category system read from a file must have got its root; anything else is a damaged file.
+static void checkSystemsHaveRoots(const AdvTimerFile& doc) {
+    for (const CatSys* system : doc.systems()) {
+        if (system->root() == nullptr) {
+            throw Error("A category tree has no root category");
+        }
+    }
+}
+
+bool Persistence::needsSave() const {
+    return !m_doc.journal().empty();
+}
+
+void Persistence::load(const std::string& path) {
+    m_warning.clear();
+    m_doc.clear();
+    auto file = m_files.openForRead(path);
+    if (!file) {
+        throw Error::keyed("file.open.openerror.msg", path);
+    }
+    const std::int64_t size = file->size();
+    if (size < 0 || size > kMaxFileSize) {
+        throw Error::keyed("file.open.openerror.msg", path);
+    }
+    ZolMem content(tags::kRoot);
+    try {
+        readInto(*file, 0, size, content);
+    } catch (const Error&) {
+        throw Error::keyed("file.open.openerror.msg", path);
+    }
+    file.reset();
+
+    // A tail that is not whole records is another copy's append in progress or a writer's leftovers: it is left
+    // out, and baseSize stays before it so a later save reads it again.
+    std::size_t whole = completeRecordsPrefix(content.payload(), content.payloadSize());
+    if (whole == 0 && content.payloadSize() > 0) {
+        // A database is created whole; bytes without one whole record are not a database at all.
+        throw Error::keyed("file.open.invalid.msg", path);
+    }
+    if (whole < content.payloadSize()) {
+        m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
+                    " bytes of the file are not complete records and were left out.";
+    }
+
+    readJournalFile(path);
+    SavingZolMem& journal = m_doc.journal();
+    if (!journal.empty()) {
+        const auto base = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
+        const bool alreadySaved = base <= whole && journal.payloadSize() <= whole - base &&
+                                  std::memcmp(content.payload() + base, journal.payload(), journal.payloadSize()) == 0;
+        // A save that appended the journal but died before removing its file: replaying would duplicate it.
+        if (alreadySaved) {
+            journal.reset();
+        } else if (m_prompter != nullptr &&
+                   m_prompter->askYesNo(m_doc.translate("merge.BackupQ"), m_doc.translate("merge.BackupC"),
+                                        Prompter::Icon::Question) == Prompter::Answer::No) {
+            journal.reset();
+        }
+    }
+    std::size_t b = 0;
+    if (!journal.empty()) {
+        b = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
+        if (b > whole || !isRecordBoundary(content, b, whole)) {
+            b = 0;
+        }
+    }
+
+    // Sessions are most of a file and take about 90 bytes each: room for them up front saves the rehashes.
+    m_doc.reserveObjects(whole / 90);
+    const std::int32_t remembered = m_doc.activeStore().busy(path);
+    auto applyAll = [&](std::size_t end) {
+        m_doc.setPath(path);
+        DatabaseReader reader(m_doc, remembered);
+        reader.apply(content, 0, std::min(b, end));
+        m_doc.clearMergeBookkeeping();
+        reader.apply(content, std::min(b, end), end);
+        checkSystemsHaveRoots(m_doc);
+    };
+    try {
+        try {
+            applyAll(whole);
+        } catch (const Error&) {
+            // Behind an incomplete tail, the last framed record may be torn too (its last bytes zeroed or
+            // noise that still frames): it belongs to the tail. Anywhere else a bad record fails the load.
+            if (whole == content.payloadSize() || whole == 0) {
+                throw;
+            }
+            std::size_t last = 0;
+            for (std::size_t pos = 0; pos < whole;
+                 pos += static_cast<std::size_t>(bytes::getI32(content.payload() + pos))) {
+                last = pos;
+            }
+            const SavingZolMem keptJournal = journal;
+            m_doc.clear();
+            journal = keptJournal;
+            whole = last;
+            applyAll(whole);
+            m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
+                        " bytes of the file are not complete records and were left out.";
+        }
+        if (!journal.empty()) {
+            m_doc.setMergeMode(true);
+            DatabaseReader replay(m_doc, remembered);
+            replay.apply(journal, 0, journal.payloadSize());
+            m_doc.setMergeMode(false);
+            checkSystemsHaveRoots(m_doc);
+        }
+    } catch (const Error& e) {
+        m_doc.setMergeMode(false);
+        const std::string reason = e.text();
+        m_doc.clear();
+        throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
+    }
+    m_doc.finishUsersTreeAfterLoad();
+    m_doc.setBaseSize(static_cast<std::int64_t>(whole));
+    journal.setBaseSize(static_cast<std::int32_t>(whole));
+    journal.setClean(journal.empty());
+    {
+        Lifetime timer("fullCalc for PPE", &m_doc.logger());
+        m_doc.fullCalc();
+    }
+    m_doc.notify();
+}
+
+void Persistence::readJournalFile(const std::string& path) {
+    SavingZolMem& journal = m_doc.journal();
+    journal.reset();
+    const std::string journalPath = m_doc.activeStore().journalFile(path);
+    if (journalPath.empty()) {
+        return;
+    }
+    const auto bytesRead = m_files.readWholeFile(journalPath);
+    if (!bytesRead || bytesRead->size() < 4) {
+        return;
+    }
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytesRead->data());
+    const std::int32_t headerSize = bytes::getI32(p);
+    if (headerSize < 0 || static_cast<std::size_t>(headerSize) > bytesRead->size() - 4) {
+        return;
+    }
+    std::int32_t base = 0;
+    if (headerSize >= 4) {
+        base = bytes::getI32(p + 4);
+    }
+    const std::size_t recordsAt = 4 + static_cast<std::size_t>(headerSize);
+    const std::size_t n = bytesRead->size() - recordsAt;
+    const std::size_t whole = completeRecordsPrefix(p + recordsAt, n);
+    journal.setPayloadSize(whole);
+    if (whole > 0) {
+        std::memcpy(journal.payload(), p + recordsAt, whole);
+    }
+    journal.setBaseSize(base);
+}
+
+void Persistence::save(const std::string& path) {
+    m_warning.clear();
+    if (path != m_doc.path()) {
+        throw Error("Cannot save to another filename: " + path + ". Loaded from " + m_doc.path());
+    }
+    auto file = m_files.openForSave(path);
+    if (!file) {
+        throw Error::keyed("merge.error.open");
+    }
+    std::int64_t size = file->size();
+    if (size < 0) {
+        throw Error::keyed("merge.error.open");
+    }
+    const std::int64_t base = m_doc.baseSize();
+    if (size < base) {
+        throw Error::keyed("merge.error.shrinked");
+    }
+    SavingZolMem& journal = m_doc.journal();
+    if (size > base) {
+        if (size > kMaxFileSize) {
+            throw Error::keyed("merge.error.open");
+        }
+        ZolMem appended(tags::kRoot);
+        readInto(*file, base, size - base, appended);
+        const std::size_t whole = completeRecordsPrefix(appended.payload(), appended.payloadSize());
+        if (whole < appended.payloadSize()) {
+            // We hold the lock, so nobody is appending: these are the leftovers of a writer that died. Keep them
+            // beside the database, then cut the file back to its last whole record.
+            const std::string aside = path + ".incomplete-" + std::to_string(base + static_cast<std::int64_t>(whole));
+            const std::string_view tail(reinterpret_cast<const char*>(appended.payload()) + whole,
+                                        appended.payloadSize() - whole);
+            if (!m_files.writeWholeFile(aside, tail) || !file->truncate(base + static_cast<std::int64_t>(whole)) ||
+                !file->sync()) {
+                throw Error::keyed("file.write.error.msg", path);
+            }
+            m_warning = "An incomplete record at the end of the database was moved to " + aside + ".";
+            size = base + static_cast<std::int64_t>(whole);
+        }
+        if (whole > 0) {
+            // The merge takes this copy's changes back and applies them again after the other copies' records,
+            // which rebuilds the objects they created. What the views hold in the model (selections, filter
+            // categories, the current session) is remembered by gid and found again afterwards.
+            struct Held {
+                std::int32_t selected;
+                std::int32_t filter;
+            };
+            std::vector<Held> held;
+            for (const CatSys* system : m_doc.systems()) {
+                held.push_back({system->selected() != nullptr ? system->selected()->gid() : -1,
+                                system->filterCategory() != nullptr ? system->filterCategory()->gid() : -1});
+            }
+            const std::int32_t current = m_doc.currentSession() != nullptr ? m_doc.currentSession()->gid() : -1;
+            auto find = [this](std::int32_t gid) -> GidObj* {
+                auto remap = m_doc.gidRemap().find(gid);
+                return m_doc.findObject(remap != m_doc.gidRemap().end() ? remap->second : gid);
+            };
+            auto restoreHeld = [&] {
+                for (std::size_t i = 0; i < m_doc.systems().size() && i < held.size(); ++i) {
+                    CatSys* system = m_doc.systems()[i];
+                    auto* selected = dynamic_cast<Category*>(find(held[i].selected));
+                    system->setSelected(selected != nullptr && !selected->deleted() && selected->system() == system
+                                            ? selected
+                                            : nullptr);
+                    auto* filter = dynamic_cast<Category*>(find(held[i].filter));
+                    if (filter != nullptr && !filter->deleted() && filter->system() == system &&
+                        filter != system->filterCategory()) {
+                        system->filterCategory()->setIsFilterCategory(false);
+                        system->setFilterCategoryRaw(filter);
+                        filter->setIsFilterCategory(true);
+                    }
+                }
+                auto* session = dynamic_cast<Period*>(find(current));
+                if (session != nullptr && !session->deleted() && !session->stopped()) {
+                    m_doc.setCurrentSession(session);
+                }
+            };
+            try {
+                for (CatSys* system : m_doc.systems()) {
+                    system->setSelected(nullptr);
+                }
+                m_doc.revertAll();
+                m_doc.clearMergeBookkeeping();
+                DatabaseReader others(m_doc);
+                others.apply(appended, 0, whole);
+                m_doc.setBaseSize(size);
+                journal.setBaseSize(static_cast<std::int32_t>(size));
+                m_doc.setMergeMode(true);
+                DatabaseReader replay(m_doc);
+                replay.apply(journal, 0, journal.payloadSize());
+                m_doc.setMergeMode(false);
+                checkSystemsHaveRoots(m_doc);
+                restoreHeld();
+                m_doc.clearMergeBookkeeping();
+                m_doc.fullCalc();
+                m_doc.notify();
+            } catch (const Error& e) {
+                m_doc.setMergeMode(false);
+                throw Error::keyed("merge.error.logical").withPrefix(e.text() + "\n");
+            }
+        } else {
+            m_doc.clearMergeBookkeeping();
+        }
+    } else {
+        m_doc.clearMergeBookkeeping();
+    }
+
+    if (!journal.empty()) {
+        // The journal file, with its base, is on disk before the append: a crash at any point loses nothing.
+        journal.setBaseSize(static_cast<std::int32_t>(size));
+        persistJournal();
+        const std::size_t n = journal.payloadSize();
+        if (static_cast<std::int64_t>(n) > kMaxFileSize - size) {
+            throw Error::keyed("file.write.error.msg", path);
+        }
+        if (!file->writeAt(size, journal.payload(), n) || !file->sync()) {
+            file->truncate(size);
+            file->sync();
+            throw Error::keyed("file.write.error.msg", path);
+        }
+        m_doc.setBaseSize(size + static_cast<std::int64_t>(n));
+        journal.setBaseSize(static_cast<std::int32_t>(m_doc.baseSize()));
+        journal.reset();
+        m_doc.clearMergeBookkeeping();
+    }
+    file.reset(); // releases the lock
+    persistJournal();
+    m_doc.activeStore().saveBusy();
+}
+
+void Persistence::saveAs(const std::string& path) {
+    // Write the new file first: until it is whole on disk, the journal of the old file keeps every change.
+    ZolMem full(tags::kRoot);
+    writeFull(m_doc, full);
+    const std::string_view bytesOut(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
+    if (!m_files.writeWholeFile(path, bytesOut)) {
+        throw Error::keyed("file.write.error.msg", path);
+    }
+    const std::string oldPath = m_doc.path();
+    m_doc.journal().reset();
+    persistJournal();
+    if (oldPath != path) {
+        m_doc.activeStore().setBusy(oldPath, -1);
+    }
+    m_doc.setPath(path);
+    m_doc.activeStore().dropJournal(path);
+    m_doc.setBaseSize(static_cast<std::int64_t>(full.payloadSize()));
+    m_doc.journal().setBaseSize(static_cast<std::int32_t>(full.payloadSize()));
+    m_doc.journal().setClean(true);
+    m_doc.clearMergeBookkeeping();
+    m_doc.setCurrentSession(m_doc.currentSession());
+    m_doc.activeStore().saveBusy();
+}
+
+std::int64_t Persistence::saveToNew(const std::string& path) {
+    ZolMem filtered(tags::kRoot);
+    writeFiltered(m_doc, filtered);
+    const std::string_view bytesOut(reinterpret_cast<const char*>(filtered.payload()), filtered.payloadSize());
+    if (!m_files.writeWholeFile(path, bytesOut)) {
+        throw Error::keyed("file.write.error.msg", path);
+    }
+    return static_cast<std::int64_t>(filtered.payloadSize());
+}
+
+void Persistence::persistJournal() {
+    SavingZolMem& journal = m_doc.journal();
+    if (m_doc.path().empty()) {
+        return;
+    }
+    if (journal.empty()) {
+        m_doc.activeStore().dropJournal(m_doc.path());
+        journal.setClean(true);
+        return;
+    }
+    const std::string journalPath = m_doc.activeStore().journalFile(m_doc.path());
+    if (journalPath.empty()) {
+        return;
+    }
+    std::string out(8 + journal.payloadSize(), '\0');
+    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
+    bytes::putI32(p, 4);
+    bytes::putI32(p + 4, journal.baseSize());
+    std::memcpy(p + 8, journal.payload(), journal.payloadSize());
+    if (!m_files.writeWholeFile(journalPath, out)) {
+        throw Error::keyed("file.write.error.caption");
+    }
+    journal.setClean(true);
+}
+
+} // namespace horvik::core

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/database/FileAccess.h"
+
+#include <cstdint>
+#include <string>
+
+namespace horvik::core {
+
+class AdvTimerFile;
+class Prompter;
+
+/// Load, save with merge, Save As, save to a new database and the journal file of one document.
+///
+/// A save appends the journal's records to the database file under an exclusive lock, after taking in what
+/// other copies appended since this copy last read it. Every change is mirrored to the journal file by
+/// persistJournal, so a crash loses nothing: the next load offers to replay it.
+///
+/// Failures throw Error: keyed errors carry the language key and the detail to format into it
+/// ("file.open.openerror.msg" with the path, "file.open.invalid.msg" with the path and the error text,
+/// "merge.error.open", "merge.error.shrinked", "merge.error.logical", "file.write.error.caption").
+class Persistence {
+public:
+    Persistence(AdvTimerFile& document, FileAccess& files) : m_doc(document), m_files(files) {}
+
+    /// Where questions go (the journal replay question at load). Without one, a journal is replayed.
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+
+    /// Replaces the document's contents with the file's. Warnings (an incomplete tail that was left out) are
+    /// kept in lastWarning().
+    void load(const std::string& path);
+    /// The normal save: merge what others appended, then append the journal.
+    void save(const std::string& path);
+    /// Full write to a new file; the document is then bound to it.
+    void saveAs(const std::string& path);
+    /// Writes only what passes the filter to another file; returns the bytes written. The document stays
+    /// bound to its own file.
+    std::int64_t saveToNew(const std::string& path);
+    /// Writes the journal file, or deletes it when the journal is empty.
+    void persistJournal();
+    bool needsSave() const;
+
+    /// A note for the user about the last load or save (for example an incomplete tail); empty when none.
+    const std::string& lastWarning() const { return m_warning; }
+
+private:
+    void readJournalFile(const std::string& path);
+
+    AdvTimerFile& m_doc;
+    FileAccess& m_files;
+    Prompter* m_prompter = nullptr;
+    std::string m_warning;
+};
+
+} // namespace horvik::core
