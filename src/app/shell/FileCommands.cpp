@@ -7,9 +7,9 @@
 #include "core/lang/Format.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/ViewTable.h"
-#include "core/database/Persistence.h"
 #include "core/database/XmlExport.h"
 #include "core/util/Error.h"
+#include "core/workspace/Workspace.h"
 
 #include <QPageSetupDialog>
 
@@ -17,9 +17,9 @@ namespace horvik::app {
 
 using core::Prompter;
 
-FileCommands::FileCommands(FileCommandHost& host, core::AdvTimerFile& document, core::Persistence& persistence,
-                           core::FileAccess& files, AppPrompter& prompter, const AppTexts& texts)
-    : m_host(host), m_doc(document), m_persistence(persistence), m_files(files), m_prompter(prompter), m_texts(texts) {}
+FileCommands::FileCommands(FileCommandHost& host, core::Workspace& workspace, AppPrompter& prompter,
+                           const AppTexts& texts)
+    : m_host(host), m_workspace(workspace), m_doc(workspace.document()), m_prompter(prompter), m_texts(texts) {}
 
 std::string FileCommands::errorText(const core::Error& error) const {
     return core::errorText(error, [this](const std::string& key) { return m_texts.translate(key); });
@@ -46,7 +46,7 @@ void FileCommands::newFile() {
     // From the start screen a new database continues in the administration view.
     m_host.tearDownView(core::viewtag::kAdmin);
     m_host.setCurrentFile({});
-    m_host.newDocument(dialog.list().descriptions());
+    m_host.newDocument(dialog.list().descriptions(), dialog.list().changed());
     m_host.buildView();
     m_host.updateUndo();
     m_host.resumeTimers();
@@ -101,7 +101,7 @@ bool FileCommands::save() {
     }
     bool saved = true;
     try {
-        m_persistence.save(file);
+        m_workspace.save();
     } catch (const core::Error& e) {
         m_prompter.message(writeErrorText(file, e), m_texts.translate("file.write.error.caption"),
                            Prompter::Icon::Warning);
@@ -119,9 +119,9 @@ bool FileCommands::saveAs() {
         }
         try {
             if (*path == m_host.currentFile()) {
-                m_persistence.save(*path);
+                m_workspace.save();
             } else {
-                m_persistence.saveAs(*path);
+                m_workspace.saveAs(*path);
             }
             m_host.updateUndo();
             m_host.setCurrentFile(*path);
@@ -167,7 +167,7 @@ void FileCommands::saveToNew() {
         return;
     }
     try {
-        m_persistence.saveToNew(*path);
+        m_workspace.saveToNew(*path);
     } catch (const core::Error& e) {
         m_prompter.message(writeErrorText(*path, e), m_texts.translate("file.write.error.caption"),
                            Prompter::Icon::Warning);
@@ -188,7 +188,7 @@ void FileCommands::exportXml(bool summary) {
         return;
     }
     try {
-        core::exportXml(m_doc, *path, summary, m_files);
+        core::exportXml(m_doc, *path, summary, m_workspace.files());
     } catch (const core::Error& e) {
         m_prompter.message(errorText(e), m_texts.translate("file.write.error.caption"), Prompter::Icon::Warning);
         return;

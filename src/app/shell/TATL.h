@@ -10,6 +10,7 @@
 #include "core/settings/SettingsDat.h"
 #include "core/shell/SyncSchedule.h"
 #include "core/shell/ViewTable.h"
+#include "core/workspace/Workspace.h"
 #include "platform/PosixFileAccess.h"
 
 #include <QMainWindow>
@@ -29,7 +30,6 @@ namespace horvik::core {
 class ActiveKMem;
 class AdvTimerFile;
 class Period;
-class Persistence;
 } // namespace horvik::core
 
 namespace horvik::app {
@@ -60,7 +60,7 @@ public:
     bool startupAborted() const { return m_aborted; }
 
     core::AdvTimerFile& document() { return *m_doc; }
-    core::Persistence& persistence() { return *m_persistence; }
+    core::Workspace& workspace() { return *m_workspace; }
     FileCommands& fileCommands() { return *m_commands; }
     ViewFrame& frame() { return *m_frame; }
     const std::string& currentFile() const override { return m_currentFile; }
@@ -135,7 +135,7 @@ private:
     void tearDownView(int afterStartScreen) override;
     void buildView() override;
     void loadDocument(const std::string& path) override;
-    void newDocument(const std::vector<core::CatSysDescr>& systems) override;
+    void newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) override;
     void newEmptyDatabase() override;
     void setCurrentFile(const std::string& path) override;
     void updateUndo() override;
@@ -180,8 +180,8 @@ private:
     QtDateTimeFormatter m_formatter;
     platform::PosixFileAccess m_files;
     std::unique_ptr<core::ActiveKMem> m_store;
-    std::unique_ptr<core::AdvTimerFile> m_doc;
-    std::unique_ptr<core::Persistence> m_persistence;
+    std::unique_ptr<core::Workspace> m_workspace;
+    core::AdvTimerFile* m_doc; // the workspace's document
     DocListener m_observer;
     core::ExpandedSet m_expanded;
     std::unique_ptr<CatTreeContext> m_treeContext;

@@ -77,6 +77,12 @@ void AdvTimerFile::clear() {
     m_baseSize = 0;
 }
 
+void AdvTimerFile::treatAsSaved() {
+    m_journal.reset();
+    m_journal.setClean(true);
+    m_undo.clear();
+}
+
 bool AdvTimerFile::isFreeGid(std::int32_t gid) const {
     return gid != -1 && !m_registry.contains(gid) && m_gidRemap.count(gid) == 0 && m_gidRedirect.count(gid) == 0 &&
            !m_retiredGids.contains(gid) && !m_fileGids.contains(gid);

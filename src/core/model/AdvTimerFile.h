@@ -223,6 +223,8 @@ public:
     // --- Persistence state ---------------------------------------------------------------------------------
     SavingZolMem& journal() { return m_journal; }
     const SavingZolMem& journal() const { return m_journal; }
+    /// The current state becomes the saved one: the journal is emptied, nothing is left to undo or to save.
+    void treatAsSaved();
     const std::string& path() const { return m_path; }
     void setPath(std::string p) { m_path = std::move(p); }
     std::int64_t baseSize() const { return m_baseSize; }

@@ -81,7 +81,7 @@ void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
     core::AdvTimerFile& doc = w.document();
     QCOMPARE(doc.systemCount(), std::size_t(3));
     QCOMPARE(doc.systems()[0]->name(), f.text("catsystems.default1"));
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
 
     doc.addChild(doc.systems()[0]->root(), "Tom & Jerry project");
     const std::string saved = f.path("Tom & Jerry.ppe");
@@ -89,7 +89,7 @@ void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
     trigger(w, "Save"); // without a current file Save asks for a name
     QCOMPARE(w.currentFile(), saved);
     QVERIFY(std::filesystem::exists(saved));
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + saved);
 
     trigger(w, "OpenExample1");

@@ -169,7 +169,7 @@ void MainWindowTest::closingSavesToTheCurrentFile() {
         found = found || c->name() == "Added before closing";
     }
     QVERIFY(found);
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
 }
 
 void MainWindowTest::closingWithARunningSessionAsks() {
@@ -258,7 +258,7 @@ void MainWindowTest::fourFailedSynchronisationsGiveOneWarning() {
     core::AdvTimerFile& doc = w.document();
     doc.addChild(doc.systems()[0]->root(), "Synchronised");
     w.synchronise();
-    QVERIFY2(!w.persistence().needsSave(), "the periodic save wrote the change");
+    QVERIFY2(!w.workspace().needsSave(), "the periodic save wrote the change");
     QCOMPARE(w.syncTimerInterval(), 300000);
 
     // The file goes away (a network drive drops out): three quick retries, then one warning.
@@ -345,7 +345,7 @@ void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
     doc.setCurrentSession(session);
     f.window().endOfSession();
     QVERIFY(session->stopped());
-    QVERIFY(!f.window().persistence().needsSave());
+    QVERIFY(!f.window().workspace().needsSave());
     QVERIFY(f.prompter.asked.empty());
     QVERIFY(std::filesystem::exists(f.settingsFolder() + "settings.dat"));
 }
@@ -390,7 +390,7 @@ void MainWindowTest::changesSurviveACrashThroughTheJournal() {
     w.document().systems()[0]->root()->forSubtree(
         [&](core::Category* c) { found = found || c->name() == "Made just before the crash"; });
     QVERIFY(found);
-    QVERIFY(w.persistence().needsSave());
+    QVERIFY(w.workspace().needsSave());
 }
 
 void MainWindowTest::keyboardShortcuts() {

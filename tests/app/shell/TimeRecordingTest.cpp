@@ -423,7 +423,7 @@ void TimeRecordingTest::aMergingSaveKeepsTheRunningSessionAndTheSelection() {
         persistence.save(w.currentFile());
     }
     w.synchronise();
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
     core::AdvTimerFile& doc = w.document();
     QVERIFY(doc.currentSession() != nullptr);
     QCOMPARE(doc.currentSession()->gid(), gid);
