@@ -144,6 +144,14 @@ void FileCommandsTest::newWithEditedCategoryTrees() {
     QCOMPARE(doc.systemCount(), std::size_t(4));
     QCOMPARE(doc.systems()[2]->name(), std::string("Clients"));
     QCOMPARE(doc.usersTree(), doc.systems()[3]);
+
+    // Trees chosen by hand are work: leaving the untitled database asks to save it first.
+    const std::size_t before = f.prompter.asked.size();
+    f.prompter.answers = {core::Prompter::Answer::No};
+    trigger(w, "OpenExample0");
+    QCOMPARE(f.prompter.asked.size(), before + 1);
+    QCOMPARE(f.prompter.asked.back().text, f.text("file.save.olddata"));
+    QVERIFY(!w.currentFile().empty());
 }
 
 void FileCommandsTest::aFailedOpenWithoutCurrentFileStartsANewDatabase() {
