@@ -26,6 +26,10 @@ std::string FileCommands::errorText(const core::Error& error) const {
 }
 
 std::string FileCommands::writeErrorText(const std::string& path, const core::Error& error) const {
+    // A write error already says which file it could not write; other errors get that line first.
+    if (error.isKeyed() && error.key() == "file.write.error.msg") {
+        return errorText(error);
+    }
     return core::formatText(m_texts.translate("file.write.error.msg"), {path}) + "\n" + errorText(error);
 }
 

@@ -222,9 +222,11 @@ void Persistence::save(const std::string& path) {
             const std::string aside = path + ".incomplete-" + std::to_string(base + static_cast<std::int64_t>(whole));
             const std::string_view tail(reinterpret_cast<const char*>(appended.payload()) + whole,
                                         appended.payloadSize() - whole);
-            if (!m_files.writeWholeFile(aside, tail) || !file->truncate(base + static_cast<std::int64_t>(whole)) ||
-                !file->sync()) {
-                throw Error::keyed("file.write.error.msg", path);
+            if (!m_files.writeWholeFile(aside, tail)) {
+                throw writeError(aside, m_files.lastError());
+            }
+            if (!file->truncate(base + static_cast<std::int64_t>(whole)) || !file->sync()) {
+                throw writeError(path, file->lastError());
             }
             m_warning = "An incomplete record at the end of the database was moved to " + aside + ".";
             size = base + static_cast<std::int64_t>(whole);
@@ -306,9 +308,10 @@ void Persistence::save(const std::string& path) {
             throw Error::keyed("file.write.error.msg", path);
         }
         if (!file->writeAt(size, journal.payload(), n) || !file->sync()) {
+            const std::string reason = file->lastError();
             file->truncate(size);
             file->sync();
-            throw Error::keyed("file.write.error.msg", path);
+            throw writeError(path, reason);
         }
         m_doc.setBaseSize(size + static_cast<std::int64_t>(n));
         journal.setBaseSize(static_cast<std::int32_t>(m_doc.baseSize()));
@@ -326,7 +329,7 @@ void Persistence::saveAs(const std::string& path) {
     writeFull(m_doc, full);
     const std::string_view bytesOut(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
     if (!m_files.writeWholeFile(path, bytesOut)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, m_files.lastError());
     }
     const std::string oldPath = m_doc.path();
     m_doc.journal().reset();
@@ -349,7 +352,7 @@ std::int64_t Persistence::saveToNew(const std::string& path) {
     writeFiltered(m_doc, filtered);
     const std::string_view bytesOut(reinterpret_cast<const char*>(filtered.payload()), filtered.payloadSize());
     if (!m_files.writeWholeFile(path, bytesOut)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, m_files.lastError());
     }
     return static_cast<std::int64_t>(filtered.payloadSize());
 }

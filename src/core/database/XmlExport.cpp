@@ -214,7 +214,7 @@ std::string buildXml(const AdvTimerFile& document, bool treesOnly) {
 std::int64_t exportXml(const AdvTimerFile& document, const std::string& path, bool treesOnly, FileAccess& files) {
     const std::string bytes = buildXml(document, treesOnly);
     if (!files.writeWholeFile(path, bytes)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, files.lastError());
     }
     return static_cast<std::int64_t>(bytes.size());
 }

@@ -214,8 +214,11 @@ void FileCommandsTest::saveAsOffersAnotherLocationWhenWritingFails() {
     QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(3));
     QCOMPARE(f.prompter.asked.size(), std::size_t(2));
     const std::string expected = core::formatText(f.text("file.write.error.msg"), {unwritable}) + "\n";
-    QVERIFY(f.prompter.asked[0].text.rfind(expected, 0) == 0);
-    QVERIFY(f.prompter.asked[0].text.find(f.text("file.write.recover.saveToOtherLocation")) != std::string::npos);
+    const std::string& shown = f.prompter.asked[0].text;
+    QVERIFY(shown.rfind(expected, 0) == 0);
+    QVERIFY2(shown.find(expected, expected.size()) == std::string::npos, "the failure is said once");
+    QVERIFY2(shown.find("No such file or directory") != std::string::npos, "with the system's reason");
+    QVERIFY(shown.find(f.text("file.write.recover.saveToOtherLocation")) != std::string::npos);
     QCOMPARE(f.prompter.asked[0].icon, core::Prompter::Icon::Warning);
     QCOMPARE(w.currentFile(), good);
 

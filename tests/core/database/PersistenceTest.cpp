@@ -206,7 +206,13 @@ TEST_F(StorageTest, FailedAppendCutsBackAndKeepsTheJournal) {
     const std::string before = fileBytes();
     a.doc.rename(find(a.doc, 0, "Design"), "Layout");
     files.failAppends = true;
-    EXPECT_THROW(a.persistence.save(kDb), Error);
+    try {
+        a.persistence.save(kDb);
+        ADD_FAILURE() << "a failed append must not pass for a save";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.write.error.msg");
+        EXPECT_EQ(e.suffix(), "\nNo space left on device") << "the system's reason, once";
+    }
     EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(a.persistence.needsSave());
     EXPECT_TRUE(files.files.count(kDb + ".journal"));
