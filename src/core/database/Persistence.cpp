@@ -138,20 +138,17 @@ void Persistence::load(const std::string& path) {
                         " bytes of the file are not complete records and were left out.";
         }
         if (!journal.empty()) {
-            m_doc.setMergeMode(true);
+            MergeContext::Replay own(m_doc.merge());
             DatabaseReader replay(m_doc, remembered);
             replay.apply(journal, 0, journal.payloadSize());
-            m_doc.setMergeMode(false);
             checkSystemsHaveRoots(m_doc);
         }
     } catch (const Error& e) {
-        m_doc.setMergeMode(false);
         const std::string reason = e.text();
         m_doc.clear();
         throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
     }
     m_doc.finishUsersTreeAfterLoad();
-    m_doc.setBaseSize(static_cast<std::int64_t>(whole));
     journal.setBaseSize(static_cast<std::int32_t>(whole));
     journal.setClean(journal.empty());
     {
@@ -204,11 +201,11 @@ void Persistence::save(const std::string& path) {
     if (size < 0) {
         throw Error::keyed("merge.error.open");
     }
-    const std::int64_t base = m_doc.baseSize();
+    SavingZolMem& journal = m_doc.journal();
+    const std::int64_t base = journal.baseSize();
     if (size < base) {
         throw Error::keyed("merge.error.shrinked");
     }
-    SavingZolMem& journal = m_doc.journal();
     if (size > base) {
         if (size > kMaxFileSize) {
             throw Error::keyed("merge.error.open");
@@ -246,8 +243,9 @@ void Persistence::save(const std::string& path) {
             }
             const std::int32_t current = m_doc.currentSession() != nullptr ? m_doc.currentSession()->gid() : -1;
             auto find = [this](std::int32_t gid) -> GidObj* {
-                auto remap = m_doc.gidRemap().find(gid);
-                return m_doc.findObject(remap != m_doc.gidRemap().end() ? remap->second : gid);
+                const auto& remapped = m_doc.merge().remap;
+                auto remap = remapped.find(gid);
+                return m_doc.findObject(remap != remapped.end() ? remap->second : gid);
             };
             auto restoreHeld = [&] {
                 for (std::size_t i = 0; i < m_doc.systems().size() && i < held.size(); ++i) {
@@ -277,19 +275,18 @@ void Persistence::save(const std::string& path) {
                 m_doc.clearMergeBookkeeping();
                 DatabaseReader others(m_doc);
                 others.apply(appended, 0, whole);
-                m_doc.setBaseSize(size);
                 journal.setBaseSize(static_cast<std::int32_t>(size));
-                m_doc.setMergeMode(true);
-                DatabaseReader replay(m_doc);
-                replay.apply(journal, 0, journal.payloadSize());
-                m_doc.setMergeMode(false);
+                {
+                    MergeContext::Replay own(m_doc.merge());
+                    DatabaseReader replay(m_doc);
+                    replay.apply(journal, 0, journal.payloadSize());
+                }
                 checkSystemsHaveRoots(m_doc);
                 restoreHeld();
                 m_doc.clearMergeBookkeeping();
                 m_doc.fullCalc();
                 m_doc.notify();
             } catch (const Error& e) {
-                m_doc.setMergeMode(false);
                 throw Error::keyed("merge.error.logical").withPrefix(e.text() + "\n");
             }
         } else {
@@ -313,8 +310,7 @@ void Persistence::save(const std::string& path) {
             file->sync();
             throw writeError(path, reason);
         }
-        m_doc.setBaseSize(size + static_cast<std::int64_t>(n));
-        journal.setBaseSize(static_cast<std::int32_t>(m_doc.baseSize()));
+        journal.setBaseSize(static_cast<std::int32_t>(size + static_cast<std::int64_t>(n)));
         journal.reset();
         m_doc.clearMergeBookkeeping();
     }
@@ -339,7 +335,6 @@ void Persistence::saveAs(const std::string& path) {
     }
     m_doc.setPath(path);
     m_doc.activeStore().dropJournal(path);
-    m_doc.setBaseSize(static_cast<std::int64_t>(full.payloadSize()));
     m_doc.journal().setBaseSize(static_cast<std::int32_t>(full.payloadSize()));
     m_doc.journal().setClean(true);
     m_doc.clearMergeBookkeeping();

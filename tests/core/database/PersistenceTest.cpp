@@ -39,7 +39,7 @@ TEST_F(StorageTest, SaveAppendsTheJournalAndReloadsTheSame) {
     EXPECT_FALSE(a.doc.canUndo());
     EXPECT_FALSE(files.files.count(kDb + ".journal")); // gone once the append is durable
     EXPECT_GT(fileBytes().size(), before);
-    EXPECT_EQ(a.doc.baseSize(), static_cast<std::int64_t>(fileBytes().size()));
+    EXPECT_EQ(a.doc.journal().baseSize(), static_cast<std::int64_t>(fileBytes().size()));
     EXPECT_EQ(a.store.busySaves, 1); // the running sessions are written down with every save
 
     Copy b(files, clock);
@@ -236,7 +236,7 @@ TEST_F(StorageTest, IncompleteTailIsLeftOutAndRepairedByTheNextSave) {
     b.persistence.load(kDb);
     EXPECT_FALSE(b.persistence.lastWarning().empty());
     EXPECT_EQ(b.doc.sessions().size(), 3u);
-    EXPECT_EQ(b.doc.baseSize(), static_cast<std::int64_t>(whole.size()));
+    EXPECT_EQ(b.doc.journal().baseSize(), static_cast<std::int64_t>(whole.size()));
     b.doc.rename(find(b.doc, 0, "Design"), "Layout");
     b.persistence.save(kDb);
     const std::string aside = kDb + ".incomplete-" + std::to_string(whole.size());
