@@ -3,10 +3,8 @@
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
-#include "app/shell/Autostart.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/CatTreesView.h"
-#include "app/shell/ExampleFiles.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MenuTranslation.h"
 #include "app/shell/OneInstance.h"
@@ -18,9 +16,11 @@
 #include "app/shell/TimeRecorder.h"
 #include "app/shell/ViewFrame.h"
 #include "app/shell/ZolPanel.h"
+#include "core/examples/ExampleFiles.h"
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/ActiveKMem.h"
+#include "core/shell/AutostartEntry.h"
 #include "core/shell/PanelLayout.h"
 #include "core/shell/PortablePath.h"
 #include "core/shell/RecentFiles.h"
@@ -31,6 +31,7 @@
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
 #include "core/workspace/Workspace.h"
+#include "platform/Autostart.h"
 #include "platform/DurableFile.h"
 #include "platform/PosixFolderLock.h"
 
@@ -105,7 +106,7 @@ TATL::TATL(AppContext& context)
     m_treeContext->openExternally = [this](const std::string& path) { return openExternally(path); };
     FileCommandHost& host = *this;
     m_commands = std::make_unique<FileCommands>(host, *m_workspace, *m_ctx.prompter, m_texts);
-    m_examples = std::make_unique<ExampleFiles>(m_ctx.programFolder, m_ctx.settingsFolder, *m_ctx.clock, m_files);
+    m_examples = std::make_unique<core::ExampleFiles>(m_ctx.programFolder, m_ctx.settingsFolder, *m_ctx.clock, m_files);
 
     // One instance per settings folder: later starts on the same folder ask this window to show itself.
     core::OptionsFile optionsFile(m_ctx.settingsFolder, platform::durableFileWriter());
@@ -293,7 +294,7 @@ void TATL::createMenus() {
             [this] { m_commands->openWithDialog(viewtag::kMain); });
     m_recentMenu = namedMenu(m_fileMenu, "OpenRecent");
     QMenu* examples = namedMenu(m_fileMenu, "Openexamplefile1");
-    for (int i = 0; i < ExampleFiles::count(); ++i) {
+    for (int i = 0; i < core::ExampleFiles::count(); ++i) {
         const std::string name = "OpenExample" + std::to_string(i);
         connect(namedAction(examples, name.c_str()), &QAction::triggered, this, [this, i] { openExample(i); });
     }
@@ -943,8 +944,8 @@ void TATL::editSettings() {
         return ok;
     };
     effects.setAutostart = [this](bool enabled) {
-        const std::string file = m_ctx.autostartFile.empty() ? defaultAutostartFile() : m_ctx.autostartFile;
-        return setAutostart(file, enabled, m_ctx.programFile);
+        const std::string file = m_ctx.autostartFile.empty() ? core::defaultAutostartFile() : m_ctx.autostartFile;
+        return platform::setAutostart(file, enabled, m_ctx.programFile);
     };
     TSettingsF dialog(m_texts, *m_ctx.prompter, values, effects, this);
     if (runDialog(dialog) == QDialog::Accepted) {

@@ -28,6 +28,7 @@ class QTimer;
 
 namespace horvik::core {
 class ActiveKMem;
+class ExampleFiles;
 class AdvTimerFile;
 class Period;
 } // namespace horvik::core
@@ -36,7 +37,6 @@ namespace horvik::app {
 
 class CatTreeContext;
 class CatTreesView;
-class ExampleFiles;
 class FixedBars;
 class OneInstance;
 class ShellView;
@@ -189,7 +189,7 @@ private:
     FixedBars* m_bars = nullptr;
     std::unique_ptr<TimeRecorder> m_recorder;
     std::unique_ptr<FileCommands> m_commands;
-    std::unique_ptr<ExampleFiles> m_examples;
+    std::unique_ptr<core::ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
 
     core::Options m_options;
