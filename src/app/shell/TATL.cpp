@@ -17,6 +17,7 @@
 #include "app/shell/ViewFrame.h"
 #include "app/shell/ZolPanel.h"
 #include "core/examples/ExampleFiles.h"
+#include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/ActiveKMem.h"
@@ -618,8 +619,8 @@ void TATL::loadDocument(const std::string& path) {
         core::Lifetime timer("startup loading", &m_doc->logger());
         m_workspace->open(path);
     }
-    if (!m_workspace->lastWarning().empty()) {
-        m_ctx.prompter->message(m_workspace->lastWarning(), std::string(core::kProgramTitle),
+    if (const auto& warning = m_workspace->lastWarning()) {
+        m_ctx.prompter->message(core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }), std::string(core::kProgramTitle),
                                 Prompter::Icon::Information);
     }
     for (std::int32_t id : m_state.filterCategories) {

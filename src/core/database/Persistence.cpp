@@ -51,7 +51,7 @@ bool Persistence::needsSave() const {
 }
 
 void Persistence::load(const std::string& path) {
-    m_warning.clear();
+    m_warning.reset();
     m_doc.clear();
     auto file = m_files.openForRead(path);
     if (!file) {
@@ -77,8 +77,7 @@ void Persistence::load(const std::string& path) {
         throw Error::keyed("file.open.invalid.msg", path);
     }
     if (whole < content.payloadSize()) {
-        m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
-                    " bytes of the file are not complete records and were left out.";
+        m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
     }
 
     readJournalFile(path);
@@ -134,8 +133,7 @@ void Persistence::load(const std::string& path) {
             journal = keptJournal;
             whole = last;
             applyAll(whole);
-            m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
-                        " bytes of the file are not complete records and were left out.";
+            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
         }
         if (!journal.empty()) {
             MergeContext::Replay own(m_doc.merge());
@@ -189,7 +187,7 @@ void Persistence::readJournalFile(const std::string& path) {
 }
 
 void Persistence::save(const std::string& path) {
-    m_warning.clear();
+    m_warning.reset();
     if (path != m_doc.path()) {
         throw Error("Cannot save to another filename: " + path + ". Loaded from " + m_doc.path());
     }
@@ -225,7 +223,7 @@ void Persistence::save(const std::string& path) {
             if (!file->truncate(base + static_cast<std::int64_t>(whole)) || !file->sync()) {
                 throw writeError(path, file->lastError());
             }
-            m_warning = "An incomplete record at the end of the database was moved to " + aside + ".";
+            m_warning = Error::keyed("merge.incompleteMovedAside", aside);
             size = base + static_cast<std::int64_t>(whole);
         }
         if (whole > 0) {

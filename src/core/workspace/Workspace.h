@@ -59,7 +59,7 @@ public:
     /// Writes what passes the filter to another file; the workspace stays on its own file.
     std::int64_t saveToNew(const std::string& path);
     /// A note about the last open or save (an incomplete tail left out or moved aside); empty when none.
-    const std::string& lastWarning() const { return m_persistence.lastWarning(); }
+    const std::optional<Error>& lastWarning() const { return m_persistence.lastWarning(); }
 
     bool needsSave() const;
     CloseStep closeStep() const;

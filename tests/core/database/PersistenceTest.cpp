@@ -234,7 +234,9 @@ TEST_F(StorageTest, IncompleteTailIsLeftOutAndRepairedByTheNextSave) {
 
     Copy b(files, clock);
     b.persistence.load(kDb);
-    EXPECT_FALSE(b.persistence.lastWarning().empty());
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "file.open.incompleteTail");
+    EXPECT_EQ(b.persistence.lastWarning()->detail(), "30");
     EXPECT_EQ(b.doc.sessions().size(), 3u);
     EXPECT_EQ(b.doc.journal().baseSize(), static_cast<std::int64_t>(whole.size()));
     b.doc.rename(find(b.doc, 0, "Design"), "Layout");
@@ -242,9 +244,12 @@ TEST_F(StorageTest, IncompleteTailIsLeftOutAndRepairedByTheNextSave) {
     const std::string aside = kDb + ".incomplete-" + std::to_string(whole.size());
     ASSERT_TRUE(files.files.count(aside));
     EXPECT_EQ(files.files.at(aside), whole.substr(0, 30));
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "merge.incompleteMovedAside");
+    EXPECT_EQ(b.persistence.lastWarning()->detail(), aside);
     Copy c(files, clock);
     c.persistence.load(kDb);
-    EXPECT_TRUE(c.persistence.lastWarning().empty());
+    EXPECT_FALSE(c.persistence.lastWarning().has_value());
     EXPECT_EQ(dump(c.doc), dump(b.doc));
 }
 
