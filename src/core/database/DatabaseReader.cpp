@@ -317,6 +317,20 @@ void rebook(AdvTimerFile& doc, Booked* item, CatSys* system, Category* category)
     item->replaceCategory(static_cast<std::size_t>(index), category);
 }
 
+// A session or to-do item is filed under one category of each tree, in the trees' order. A category from another
+// tree in a slot is damage: every later write would name a category the tree does not hold.
+void checkFiledPerTree(const AdvTimerFile& doc, const Booked* item) {
+    const auto& categories = item->categories();
+    if (categories.size() != doc.systemCount()) {
+        throw Error();
+    }
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (categories[i]->system() != doc.systems()[i]) {
+            throw Error();
+        }
+    }
+}
+
 // The fields a to-do record and a change record share; returns false for any other field.
 bool readTodoField(Plan* item, const ZolMemWalker& f) {
     switch (f.tag()) {
@@ -467,9 +481,10 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
             break;
         }
     }
-    if (!hasStart || session->categories().size() != m_doc.systemCount()) {
+    if (!hasStart) {
         throw Error();
     }
+    checkFiledPerTree(m_doc, session);
     m_doc.listSession(session, false);
     if (!session->stopped() && m_doc.currentSession() == nullptr &&
         (m_doc.merge().replaying || session->gid() == m_remembered)) {
@@ -493,9 +508,7 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
             throw Error();
         }
     }
-    if (item->categories().size() != m_doc.systemCount()) {
-        throw Error();
-    }
+    checkFiledPerTree(m_doc, item);
     m_doc.listItem(item);
     item->enterOpenSets();
 }
