@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "app/shell/HorvikApplication.h"
+#include "app/shell/ShellOpen.h"
 #include "app/shell/TMain.h"
 #include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void exitWithoutStoppingLeavesTheSessionRunning();
     void theEndOfTheDesktopSessionStopsAndSaves();
     void anUncaughtErrorIsShownAfterTheJournalIsPersisted();
+    void theDesktopOpensAddressesAsUrlsAndPathsAsFiles();
     void changesSurviveACrashThroughTheJournal();
     void keyboardShortcuts();
 };
@@ -371,6 +373,24 @@ void MainWindowTest::anUncaughtErrorIsShownAfterTheJournalIsPersisted() {
     application->setBeforeErrorShown({});
     application->setShowError({});
     QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke"}));
+}
+
+void MainWindowTest::theDesktopOpensAddressesAsUrlsAndPathsAsFiles() {
+    const QUrl web = app::shellOpenUrl("https://example.org/x?q=1#top");
+    QVERIFY(!web.isLocalFile());
+    QCOMPARE(web.scheme(), QStringLiteral("https"));
+    QCOMPARE(web.host(), QStringLiteral("example.org"));
+    QCOMPARE(web.toString(), QStringLiteral("https://example.org/x?q=1#top"));
+    QCOMPARE(app::shellOpenUrl("mailto:anna@example.org").scheme(), QStringLiteral("mailto"));
+
+    // Paths, even ones that look like an address to a URL parser, stay the files they name.
+    for (const char* path : {"/home/a/b c.txt", "/home/a/100% #1.txt", "notes: march.txt"}) {
+        const QUrl file = app::shellOpenUrl(path);
+        QVERIFY2(file.isLocalFile(), path);
+        QCOMPARE(file.toLocalFile(), QString::fromUtf8(path));
+    }
+    // A drive letter is no scheme: a path from Windows is a path too.
+    QVERIFY(app::shellOpenUrl("C:\\x").isLocalFile());
 }
 
 void MainWindowTest::changesSurviveACrashThroughTheJournal() {
