@@ -58,9 +58,11 @@ int startRoutine(int argc, char** argv) {
         }
         prompter.setParent(&window);
         application.setBeforeErrorShown([&window] { window.persistJournalNow(); });
+        application.setTranslate([&languages](const std::string& key) { return languages.translate(key); });
         window.show();
         const int code = QApplication::exec();
         application.setBeforeErrorShown({});
+        application.setTranslate({});
         return code;
     } catch (const core::Error& e) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(e.text()));

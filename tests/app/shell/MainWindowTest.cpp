@@ -7,6 +7,7 @@
 #include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
 #include "core/lang/Format.h"
+#include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsDat.h"
 #include "core/database/Persistence.h"
@@ -355,24 +356,40 @@ void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
 void MainWindowTest::anUncaughtErrorIsShownAfterTheJournalIsPersisted() {
     class Throwing : public QObject {
     public:
+        explicit Throwing(core::Error error) : m_error(std::move(error)) {}
         bool event(QEvent* e) override {
             if (e->type() == QEvent::User) {
-                throw core::Error("Something broke");
+                throw m_error;
             }
             return QObject::event(e);
         }
+
+    private:
+        core::Error m_error;
     };
     auto* application = qobject_cast<app::HorvikApplication*>(qApp);
     QVERIFY(application != nullptr);
     std::vector<std::string> steps;
     application->setBeforeErrorShown([&] { steps.push_back("persist"); });
     application->setShowError([&](const QString& text) { steps.push_back("show " + text.toStdString()); });
-    Throwing target;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&target, &event);
+    application->setTranslate([](const std::string& key) { return english().translate(key); });
+    const auto raise = [](const core::Error& error) {
+        Throwing target(error);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&target, &event);
+    };
+    raise(core::Error("Something broke"));
+    // A keyed error reads as the message box of a command shows it: the language text with the detail in it.
+    raise(core::Error::keyed("file.open.openerror.msg", "/data/work.ppe").withSuffix(" (disk full)"));
+    // A key the pack lacks still shows the detail.
+    raise(core::Error::keyed("no.such.key", "/data/work.ppe"));
     application->setBeforeErrorShown({});
     application->setShowError({});
-    QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke"}));
+    application->setTranslate({});
+    const std::string openError = core::formatText(english().translate("file.open.openerror.msg"), {"/data/work.ppe"});
+    QVERIFY(openError.find("/data/work.ppe") != std::string::npos && openError != "/data/work.ppe");
+    QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke", "persist",
+                                              "show " + openError + " (disk full)", "persist", "show /data/work.ppe"}));
 }
 
 void MainWindowTest::theDesktopOpensAddressesAsUrlsAndPathsAsFiles() {
