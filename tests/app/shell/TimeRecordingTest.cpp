@@ -79,6 +79,7 @@ private Q_SLOTS:
     void startingNamesTheFirstTreeWithoutASelection();
     void aSessionKeepsRunningAcrossCloseHorvik();
     void aRunningSessionSurvivesACrash();
+    void theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTheTime();
     void sharedAcceleratorsGoToTheBarOnScreen();
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
@@ -195,6 +196,62 @@ void TimeRecordingTest::aRunningSessionSurvivesACrash() {
     QCOMPARE(resumed->gid(), gid);
     QVERIFY(again.running());
     QCOMPARE(again.currentView(), viewtag::kTimeRecording);
+}
+
+void TimeRecordingTest::theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTheTime() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    core::AdvTimerFile& doc = w.document();
+    const std::string file = w.currentFile();
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + file);
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QVERIFY(activate(w));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    const core::Period* session = doc.currentSession();
+    QVERIFY(session != nullptr);
+    const std::string running = "Horvik (" + f.text("Busy") + ") " + session->itemText();
+    QCOMPARE(w.windowTitle().toStdString(), running + " - " + file);
+    QCOMPARE(w.windowIconText().toStdString(), running);
+
+    const auto timeTexts = [&w] {
+        QStringList texts;
+        for (const char* name : {"TimeL", "TimeLabel", "TimeLabelRunning"}) {
+            texts << child<QLabel>(&w, name)->text();
+        }
+        return texts;
+    };
+    f.clock.advance(20.0 / 1440);
+    QTRY_COMPARE(timeTexts(), QStringList(3, QStringLiteral("0:20:00")));
+
+    // Stopped, the labels keep the length of the session, the title its plain form.
+    QTest::mouseClick(child<QPushButton>(&w, "StopBtn"), Qt::LeftButton);
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + file);
+    QCOMPARE(timeTexts(), QStringList(3, QStringLiteral("0:20:00")));
+
+    // That length belongs to the database it was recorded in, not to the next one opened.
+    child<QAction>(&w, "OpenExample1")->trigger();
+    QVERIFY(w.currentFile() != file);
+    QCOMPARE(timeTexts(), QStringList(3, QString()));
+
+    // Nor does a running session's time stay when File > New replaces the database (it keeps running in the
+    // store for its own database).
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QVERIFY(w.document().currentSession() != nullptr);
+    f.clock.advance(5.0 / 1440);
+    QTRY_COMPARE(timeTexts(), QStringList(3, QStringLiteral("0:05:00")));
+    f.prompter.answers = {Answer::No}; // do not stop it
+    f.onNextDialog([](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("OkB"))->click();
+        return dialog.result();
+    });
+    child<QAction>(&w, "New")->trigger();
+    QCOMPARE(f.dialogsLeft(), 0);
+    QVERIFY(w.currentFile().empty());
+    QVERIFY(!w.running());
+    QCOMPARE(timeTexts(), QStringList(3, QString()));
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
+    QCOMPARE(w.windowIconText(), QStringLiteral("Horvik"));
 }
 
 void TimeRecordingTest::sharedAcceleratorsGoToTheBarOnScreen() {
