@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
     void treesShareTheCurrentUserExpansionAndLayout();
+    void everyTreeStaysReachableInASmallWindow();
     void aMergingSaveKeepsTheRunningSessionAndTheSelection();
     void aSecondCopyOnTheSameSettingsFolderCannotKeepASessionRunning();
 };
@@ -453,6 +455,44 @@ void TimeRecordingTest::treesShareTheCurrentUserExpansionAndLayout() {
     app::TCatTree* next = tree(again, 0);
     QVERIFY(next->rows().item(next->rows().rowOf(opened)).expanded);
     QCOMPARE(tree(again, usersIndex)->selectedCategory()->gid(), userGid);
+}
+
+void TimeRecordingTest::everyTreeStaysReachableInASmallWindow() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    w.resize(900, 640);
+    for (int tag : {viewtag::kAdmin, viewtag::kTimeRecording, viewtag::kManualEntry}) {
+        QVERIFY(goTo(w, tag));
+        // The trees take their widths in the large window, then the window is made small.
+        w.resize(900, 640);
+        QCoreApplication::processEvents();
+        w.resize(500, 350);
+        QCoreApplication::processEvents();
+        const QRect window = w.rect();
+        for (int i = 0; i < 3; ++i) {
+            app::TCatTree* t = tree(w, i);
+            QVERIFY(t != nullptr);
+            const QString where = QStringLiteral("view %1, tree %2").arg(tag).arg(i);
+            QVERIFY2(t->isVisible() && t->width() > 0 && t->height() > 0, qPrintable(where));
+            const auto inWindow = [&w](const QWidget* widget) {
+                return QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+            };
+            if (window.contains(inWindow(t))) {
+                continue;
+            }
+            // Not all on screen: then a scroll area around the trees brings it into view.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = t->parentWidget(); p != nullptr && scroll == nullptr; p = p->parentWidget()) {
+                scroll = qobject_cast<QScrollArea*>(p);
+            }
+            QVERIFY2(scroll != nullptr, qPrintable(where + QStringLiteral(" lies outside the window")));
+            QVERIFY2(window.contains(inWindow(scroll->viewport())), qPrintable(where));
+            scroll->ensureWidgetVisible(t, 0, 0);
+            const QRect shown = inWindow(t).intersected(inWindow(scroll->viewport()));
+            QVERIFY2(!shown.isEmpty() && shown.width() >= std::min(t->width(), scroll->viewport()->width()),
+                     qPrintable(where));
+        }
+    }
 }
 
 void TimeRecordingTest::aMergingSaveKeepsTheRunningSessionAndTheSelection() {
