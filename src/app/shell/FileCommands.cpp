@@ -5,6 +5,7 @@
 #include "app/lists/AppTexts.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Format.h"
+#include "core/shell/DialogTitle.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/ViewTable.h"
 #include "core/database/XmlExport.h"
@@ -16,6 +17,15 @@
 namespace horvik::app {
 
 using core::Prompter;
+
+namespace {
+
+// A file dialog is titled as the menu entry that opens it reads.
+std::string dialogTitle(const AppTexts& texts, const char* menuKey) {
+    return core::dialogTitle(texts.translate(menuKey));
+}
+
+} // namespace
 
 FileCommands::FileCommands(FileCommandHost& host, core::Workspace& workspace, AppPrompter& prompter,
                            const AppTexts& texts)
@@ -57,7 +67,7 @@ void FileCommands::newFile() {
 }
 
 void FileCommands::openWithDialog(int afterStartScreen) {
-    const auto path = m_prompter.openFileName(m_texts.translate("menu.Open"), m_host.databaseFilter());
+    const auto path = m_prompter.openFileName(dialogTitle(m_texts, "menu.Open"), m_host.databaseFilter());
     if (path) {
         open(*path, afterStartScreen);
     }
@@ -117,7 +127,7 @@ bool FileCommands::save() {
 
 bool FileCommands::saveAs() {
     for (;;) {
-        const auto path = m_prompter.saveFileName(m_texts.translate("menu.SaveAs"), m_host.databaseFilter(), "ppe");
+        const auto path = m_prompter.saveFileName(dialogTitle(m_texts, "menu.SaveAs"), m_host.databaseFilter(), "ppe");
         if (!path) {
             return false;
         }
@@ -166,7 +176,7 @@ void FileCommands::saveToNew() {
     if (!filterQuestion()) {
         return;
     }
-    const auto path = m_prompter.saveFileName(m_texts.translate("menu.SaveNew"), m_host.databaseFilter(), "ppe");
+    const auto path = m_prompter.saveFileName(dialogTitle(m_texts, "menu.SaveNew"), m_host.databaseFilter(), "ppe");
     if (!path) {
         return;
     }
@@ -186,8 +196,8 @@ void FileCommands::exportXml(bool summary) {
         return;
     }
     const std::string filter = m_texts.translate("file.xml") + " (*.xml)|*.xml|";
-    const auto path =
-        m_prompter.saveFileName(m_texts.translate(summary ? "menu.ExporttoXMLsum" : "menu.ExportXML"), filter, "xml");
+    const auto path = m_prompter.saveFileName(dialogTitle(m_texts, summary ? "menu.ExporttoXMLsum" : "menu.ExportXML"),
+                                              filter, "xml");
     if (!path) {
         return;
     }

@@ -696,10 +696,11 @@ std::string TATL::titleText() const {
 }
 
 void TATL::refreshTitle() {
-    setWindowTitle(
-        toQt(core::windowCaption(core::kProgramTitle, m_currentFile, m_texts.translate("project.DefaultName"))));
+    // The running session leads the caption too: the desktop's task bar and window switcher show the caption.
+    const std::string running = titleText();
+    setWindowTitle(toQt(core::windowCaption(running, m_currentFile, m_texts.translate("project.DefaultName"))));
     // The title names the running session where the desktop shows the minimised window, the tray and the timer.
-    const QString title = toQt(titleText());
+    const QString title = toQt(running);
     if (title != windowIconText()) {
         setWindowIconText(title);
         Q_EMIT titleChanged(title);

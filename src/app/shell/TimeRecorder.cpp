@@ -37,6 +37,7 @@ void TimeRecorder::start() {
 
 void TimeRecorder::stop() {
     if (const auto length = core::stopRecording(m_doc)) {
+        // After the document's change, which has already cleared the time of the session that ended.
         m_bars.setTimeText(toQt(core::elapsedText(*length)));
     }
 }

@@ -211,7 +211,8 @@ void FileCommandsTest::saveAsOffersAnotherLocationWhenWritingFails() {
     f.prompter.fileNames = {unwritable, unwritable, good};
     f.prompter.answers = {Answer::Yes, Answer::Yes};
     QVERIFY(w.fileCommands().saveAs());
-    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(3));
+    // Titled as the menu entry reads, without its accelerator mark or the dots that promise a dialog.
+    QCOMPARE(f.prompter.fileDialogs, std::vector<std::string>(3, "Save As"));
     QCOMPARE(f.prompter.asked.size(), std::size_t(2));
     const std::string expected = core::formatText(f.text("file.write.error.msg"), {unwritable}) + "\n";
     const std::string& shown = f.prompter.asked[0].text;
@@ -262,6 +263,7 @@ void FileCommandsTest::theFilterQuestionBeforeExports() {
     QVERIFY(doc.filterText().empty());
     QVERIFY(std::filesystem::file_size(xml) > 1000);
     QCOMPARE(f.prompter.asked.back().text, f.text("file.xmlExport.message"));
+    QCOMPARE(f.prompter.fileDialogs, (std::vector<std::string>{"Save to new database", "Export to XML"}));
 }
 
 void FileCommandsTest::undoRevertsTheLastAction() {
@@ -291,7 +293,7 @@ void FileCommandsTest::openExistingFromTheStartScreenAndPrintSetup() {
     app::TATL& w = f.start();
     QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OpenExisting")), Qt::LeftButton);
-    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(1)); // cancelled: the start screen stays
+    QCOMPARE(f.prompter.fileDialogs, std::vector<std::string>{"Open"}); // cancelled: the start screen stays
     QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
 
     const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";

@@ -108,7 +108,9 @@ void SettingsTest::anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen() {
 void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
     AppFixture f;
     app::TATL& w = f.start();
-    f.onNextDialog([](QDialog& d) {
+    QString autostartCaption;
+    f.onNextDialog([&autostartCaption](QDialog& d) {
+        autostartCaption = box(d, "StartWithWindows")->text();
         box(d, "StartWithWindows")->setChecked(true);
         box(d, "ShowDue")->setChecked(true);
         box(d, "OneInstance")->setChecked(false);
@@ -116,6 +118,8 @@ void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
         return clickOk(d);
     });
     w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    // The choice speaks of this desktop's log-in, where the autostart entry acts.
+    QCOMPARE(autostartCaption, QStringLiteral("Start Horvik when I log in"));
     const core::Options stored = storedOptions(f);
     QVERIFY(stored.showDue);
     QVERIFY(!stored.oneInstancePerSettingsLoc);
