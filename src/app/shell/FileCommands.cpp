@@ -117,6 +117,16 @@ bool FileCommands::save() {
     try {
         m_workspace.save();
     } catch (const core::Error& e) {
+        if (e.key() == "file.save.damaged") {
+            // The damaged file stays as it is; what was read, with this copy's changes, can go to a new one.
+            const std::string text = errorText(e) + "\n" + m_texts.translate("file.write.recover.saveToOtherLocation");
+            if (m_prompter.askYesNo(text, m_texts.translate("file.write.error.caption"), Prompter::Icon::Warning) ==
+                Prompter::Answer::Yes) {
+                return saveAs();
+            }
+            m_host.updateUndo();
+            return false;
+        }
         m_prompter.message(writeErrorText(file, e), m_texts.translate("file.write.error.caption"),
                            Prompter::Icon::Warning);
         saved = false;

@@ -7,6 +7,7 @@
 #include "core/util/Error.h"
 #include "core/util/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace horvik::core {
@@ -81,6 +82,32 @@ std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size)
         pos += static_cast<std::size_t>(len);
     }
     return pos;
+}
+
+Tail classifyTail(const std::uint8_t* payload, std::size_t size, std::size_t whole) {
+    if (whole >= size) {
+        return Tail::None;
+    }
+    const std::size_t rest = size - whole;
+    if (rest < 8 || std::all_of(payload + whole, payload + size, [](std::uint8_t b) { return b == 0; })) {
+        return Tail::Torn;
+    }
+    const std::int32_t len = bytes::getI32(payload + whole);
+    if (len < 8 || static_cast<std::size_t>(len) <= rest) {
+        return Tail::Damaged; // a frame that fits but does not hold together was not cut short by a crash
+    }
+    // A record cut short by a crash ends the file. If a record inside it ends exactly where the file ends, the
+    // length was damaged instead, and the records up to there must not be lost.
+    for (std::size_t i = 1; i + 8 <= rest; ++i) {
+        const std::uint8_t* at = payload + whole + i;
+        const std::int32_t n = bytes::getI32(at);
+        if (n >= 8 && static_cast<std::size_t>(n) == rest - i &&
+            (bytes::getU32(at + 4) >> 16) == (tags::kContainer >> 16) &&
+            framesValid(at + 8, static_cast<std::size_t>(n) - 8, 1)) {
+            return Tail::Damaged;
+        }
+    }
+    return Tail::Torn;
 }
 
 // --- Walking --------------------------------------------------------------------------------------------------------

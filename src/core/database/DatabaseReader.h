@@ -18,6 +18,17 @@ class ZolMemWalker;
 /// incomplete tail (an append in progress, or the leftovers of a writer that died).
 std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size);
 
+/// What the bytes after the whole records are.
+enum class Tail {
+    None,    ///< there are none
+    Torn,    ///< what an interrupted append leaves: shorter than a header, zeros, or a record cut short
+    Damaged, ///< anything else, such as a broken length followed by bytes that still frame as records
+};
+
+/// Tells a torn tail from damage. Only a torn tail may be cut off: everything else could be records other copies
+/// saved, so a damaged file is read as far as it goes and never appended to.
+Tail classifyTail(const std::uint8_t* payload, std::size_t size, std::size_t whole);
+
 /// Applies the records of a database file or journal to a document, in order. In merge mode (the document's
 /// flag) references are first rewritten through the merge bookkeeping, and records about objects that no
 /// longer exist are removed from the buffer, which must then be the journal.

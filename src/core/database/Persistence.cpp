@@ -52,6 +52,7 @@ bool Persistence::needsSave() const {
 
 void Persistence::load(const std::string& path) {
     m_warning.reset();
+    m_damagedAt = -1;
     m_doc.clear();
     auto file = m_files.openForRead(path);
     if (!file) {
@@ -76,9 +77,18 @@ void Persistence::load(const std::string& path) {
         // A database is created whole; bytes without one whole record are not a database at all.
         throw Error::keyed("file.open.invalid.msg", path);
     }
-    if (whole < content.payloadSize()) {
-        m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
-    }
+    Tail tail = Tail::None;
+    auto noteTail = [&] {
+        tail = classifyTail(content.payload(), content.payloadSize(), whole);
+        if (tail == Tail::Torn) {
+            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
+        } else if (tail == Tail::Damaged) {
+            // Not an append that was cut short: what follows may be records other copies saved. Read what
+            // reads, and never write into this file.
+            m_warning = Error::keyed("file.open.damaged", std::to_string(whole));
+        }
+    };
+    noteTail();
 
     readJournalFile(path);
     SavingZolMem& journal = m_doc.journal();
@@ -118,9 +128,9 @@ void Persistence::load(const std::string& path) {
         try {
             applyAll(whole);
         } catch (const Error&) {
-            // Behind an incomplete tail, the last framed record may be torn too (its last bytes zeroed or
-            // noise that still frames): it belongs to the tail. Anywhere else a bad record fails the load.
-            if (whole == content.payloadSize() || whole == 0) {
+            // Behind bytes that are not whole records, the last framed record may be broken too (its last bytes
+            // zeroed, or noise that still frames): it belongs to them. Anywhere else a bad record fails the load.
+            if (tail == Tail::None || whole == 0) {
                 throw;
             }
             std::size_t last = 0;
@@ -133,7 +143,7 @@ void Persistence::load(const std::string& path) {
             journal = keptJournal;
             whole = last;
             applyAll(whole);
-            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
+            noteTail();
         }
         if (!journal.empty()) {
             MergeContext::Replay own(m_doc.merge());
@@ -145,6 +155,9 @@ void Persistence::load(const std::string& path) {
         const std::string reason = e.text();
         m_doc.clear();
         throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
+    }
+    if (tail == Tail::Damaged) {
+        m_damagedAt = static_cast<std::int64_t>(whole);
     }
     m_doc.finishUsersTreeAfterLoad();
     journal.setBaseSize(static_cast<std::int32_t>(whole));
@@ -191,6 +204,9 @@ void Persistence::save(const std::string& path) {
     if (path != m_doc.path()) {
         throw Error("Cannot save to another filename: " + path + ". Loaded from " + m_doc.path());
     }
+    if (m_damagedAt >= 0) {
+        throw Error::keyed("file.save.damaged", path);
+    }
     auto file = m_files.openForSave(path);
     if (!file) {
         throw Error::keyed("merge.error.open");
@@ -211,6 +227,10 @@ void Persistence::save(const std::string& path) {
         ZolMem appended(tags::kRoot);
         readInto(*file, base, size - base, appended);
         const std::size_t whole = completeRecordsPrefix(appended.payload(), appended.payloadSize());
+        if (whole < appended.payloadSize() && classifyTail(appended.payload(), appended.payloadSize(), whole) != Tail::Torn) {
+            m_damagedAt = base + static_cast<std::int64_t>(whole);
+            throw Error::keyed("file.save.damaged", path);
+        }
         if (whole < appended.payloadSize()) {
             // We hold the lock, so nobody is appending: these are the leftovers of a writer that died. Keep them
             // beside the database, then cut the file back to its last whole record.
@@ -335,6 +355,7 @@ void Persistence::saveAs(const std::string& path) {
     m_doc.activeStore().dropJournal(path);
     m_doc.journal().setBaseSize(static_cast<std::int32_t>(full.payloadSize()));
     m_doc.journal().setClean(true);
+    m_damagedAt = -1;
     m_doc.clearMergeBookkeeping();
     m_doc.setCurrentSession(m_doc.currentSession());
     m_doc.activeStore().saveBusy();

@@ -45,6 +45,9 @@ public:
     /// A note for the user about the last load or save (an incomplete tail left out or moved aside), keyed
     /// like an error; none when there is nothing to say.
     const std::optional<Error>& lastWarning() const { return m_warning; }
+    /// Where the database file is damaged (the offset of the first bytes that are neither whole records nor an
+    /// append cut short), or -1. A damaged file is never saved into; Save As writes what was read to a new file.
+    std::int64_t damagedAt() const { return m_damagedAt; }
 
 private:
     void readJournalFile(const std::string& path);
@@ -53,6 +56,7 @@ private:
     FileAccess& m_files;
     Prompter* m_prompter = nullptr;
     std::optional<Error> m_warning;
+    std::int64_t m_damagedAt = -1;
 };
 
 } // namespace horvik::core

@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "core/database/DatabaseReader.h"
 #include "core/util/Error.h"
 
 using namespace horvik::core;
@@ -317,4 +318,121 @@ TEST_F(StorageTest, MergeKeepsSelectionFilterAndCurrentSessionOnRebuiltObjects) 
     ASSERT_NE(a.doc.currentSession(), nullptr);
     EXPECT_EQ(a.doc.currentSession()->categories()[0], rebuilt);
     EXPECT_EQ(a.doc.lengthText(rebuilt), "1:00");
+}
+
+namespace {
+// Adds `n` sessions in copy `c`, saving after each so each is its own append.
+void appendSessions(Copy& c, int n) {
+    for (int i = 0; i < n; ++i) {
+        c.doc.addSession(c.doc.newSession(at(2024, 3, 14, 8 + i),
+                                          {find(c.doc, 0, "Design"), find(c.doc, 1, "Coding"), find(c.doc, 2, "Ann")}));
+        c.persistence.save(kDb);
+    }
+}
+
+// Gives the top-level record at byte `offset` a length no file can hold, as a flipped bit would.
+void breakLengthAt(std::string& bytes, std::size_t offset) {
+    bytes[offset + 3] = static_cast<char>(0x7F);
+}
+
+bool anySideFile(const MemoryFiles& files) {
+    for (const auto& [path, bytes] : files.files) {
+        if (path.find(".incomplete-") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(StorageTest, TellsATornTailFromDamage) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::size_t whole = fileBytes().size();
+    appendSessions(a, 2);
+    const std::string full = fileBytes();
+    const std::string firstAppend = full.substr(whole); // two session records
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Tail tail;
+    };
+    std::string brokenLength = full;
+    breakLengthAt(brokenLength, whole);
+    std::string shortLength = full;
+    shortLength[whole] = 4;
+    shortLength[whole + 1] = shortLength[whole + 2] = shortLength[whole + 3] = 0;
+    const Case cases[] = {
+        {"whole records only", full, Tail::None},
+        {"less than a header", full.substr(0, whole) + firstAppend.substr(0, 5), Tail::Torn},
+        {"zeros", full.substr(0, whole) + std::string(40, '\0'), Tail::Torn},
+        {"a record cut short", full.substr(0, whole) + firstAppend.substr(0, 30), Tail::Torn},
+        {"a broken length before whole records", brokenLength, Tail::Damaged},
+        {"a length shorter than a header", shortLength, Tail::Damaged},
+    };
+    for (const Case& c : cases) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(classifyTail(p, c.bytes.size(), completeRecordsPrefix(p, c.bytes.size())), c.tail) << c.what;
+    }
+}
+
+TEST_F(StorageTest, DamageInTheMiddleIsReadAsFarAsItGoesAndNeverCut) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::size_t damagedAt = fileBytes().size();
+    appendSessions(a, 3);
+    breakLengthAt(files.files[kDb], damagedAt);
+    const std::string damaged = fileBytes();
+
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "file.open.damaged");
+    EXPECT_EQ(b.persistence.lastWarning()->detail(), std::to_string(damagedAt));
+    EXPECT_EQ(b.persistence.damagedAt(), static_cast<std::int64_t>(damagedAt));
+    EXPECT_EQ(b.doc.sessions().size(), 2u) << "what lies before the damage";
+
+    // This copy's change stays in its journal; the damaged file is left exactly as it is.
+    b.doc.rename(find(b.doc, 0, "Design"), "Layout");
+    b.workspace.changed();
+    try {
+        b.persistence.save(kDb);
+        ADD_FAILURE() << "a damaged file must not be saved into";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.save.damaged");
+    }
+    EXPECT_EQ(fileBytes(), damaged);
+    EXPECT_FALSE(anySideFile(files));
+    EXPECT_TRUE(files.files.count(kDb + ".journal"));
+
+    // Save As writes what was read, with the change, to a file that loads.
+    b.persistence.saveAs("/data/rescued.ppe");
+    Copy c(files, clock);
+    c.persistence.load("/data/rescued.ppe");
+    EXPECT_FALSE(c.persistence.lastWarning().has_value());
+    EXPECT_NE(find(c.doc, 0, "Layout"), nullptr);
+    EXPECT_EQ(c.doc.sessions().size(), 2u);
+}
+
+TEST_F(StorageTest, ACopyThatReadTheFileBeforeItWasDamagedDoesNotCutIt) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    const std::size_t damagedAt = fileBytes().size();
+    appendSessions(b, 3);
+    breakLengthAt(files.files[kDb], damagedAt);
+    const std::string damaged = fileBytes();
+
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    try {
+        a.persistence.save(kDb);
+        ADD_FAILURE() << "damage after the base must stop the save";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.save.damaged");
+    }
+    EXPECT_EQ(fileBytes(), damaged);
+    EXPECT_FALSE(anySideFile(files));
+    EXPECT_EQ(a.persistence.damagedAt(), static_cast<std::int64_t>(damagedAt));
+    EXPECT_TRUE(a.persistence.needsSave());
 }
