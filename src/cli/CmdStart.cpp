@@ -1,0 +1,29 @@
+// start FILE --cat C ...: starts a session now, filed on one category per tree.
+#include "cli/Commands.h"
+#include "cli/Invocation.h"
+
+namespace horvik::cli {
+
+namespace {
+
+int run(Invocation& in) {
+    core::AdvTimerFile& doc = in.doc();
+    const auto cats = categoriesFor(doc, in.options());
+    core::Period* session = doc.newSession(doc.now(), cats);
+    doc.addSession(session);
+    doc.setCurrentSession(session);
+    return in.saveAndPrintNewest([&doc] { return doc.sessions().back()->gid(); });
+}
+
+} // namespace
+
+Command startCommand() {
+    return {.name = "start",
+            .synopsis = "FILE --cat C ...",
+            .summary = "start a session now (one --cat per category system, in order)",
+            .operands = {"FILE"},
+            .options = {{"cat"}},
+            .run = run};
+}
+
+} // namespace horvik::cli
