@@ -204,5 +204,5 @@ void ScreenshotTest::largeTreeAndMillionRowTimings() {
     QCOMPARE(list->selectedIndex(), million - 1);
 }
 
-HORVIK_LISTS_TEST_MAIN(new ScreenshotTest)
+HORVIK_TEST_MAIN(new ScreenshotTest)
 #include "ScreenshotTest.moc"

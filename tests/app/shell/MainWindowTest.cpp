@@ -448,5 +448,6 @@ void MainWindowTest::keyboardShortcuts() {
     QCOMPARE(w.currentFile(), target);
 }
 
-HORVIK_TEST_MAIN(new MainWindowTest)
+// The last-resort handler of the program's application is under test here.
+HORVIK_TEST_MAIN_IN(app::HorvikApplication, new MainWindowTest)
 #include "MainWindowTest.moc"

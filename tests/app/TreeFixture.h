@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListsTestMain.h"
+#include "TestMain.h"
 
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/ListPanel.h"
