@@ -2,6 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
+#include "core/shell/TimeRecording.h"
+
 #include <ostream>
 
 namespace horvik::cli {
@@ -24,13 +26,15 @@ bool checkBeforeOpen(Invocation& in) {
 
 int run(Invocation& in) {
     core::AdvTimerFile& doc = in.doc();
-    const auto cats = categoriesFor(doc, in.options());
-    core::Period* session = doc.newSession(parseTime(*in.options().one("start"), "--start"), cats);
-    session->setStopRaw(parseTime(*in.options().one("stop"), "--stop"));
-    if (doc.findOverlap(session) != nullptr) {
-        in.err() << "warning: " << in.translate("session.warningOverlap") << "\n";
-    }
-    doc.addSession(session);
+    // An overlap is worth a warning, not a refusal: a script adding sessions has no one to ask.
+    core::addFinishedSession(doc, parseTime(*in.options().one("start"), "--start"),
+                             parseTime(*in.options().one("stop"), "--stop"), categoriesFor(doc, in.options()),
+                             [&in](const core::Period&, const core::Period* overlap) {
+                                 if (overlap != nullptr) {
+                                     in.err() << "warning: " << in.translate("session.warningOverlap") << "\n";
+                                 }
+                                 return true;
+                             });
     return in.saveAndPrintNewest([&doc] { return doc.sessions().back()->gid(); });
 }
 

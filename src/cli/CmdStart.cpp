@@ -2,16 +2,15 @@
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
+#include "core/shell/TimeRecording.h"
+
 namespace horvik::cli {
 
 namespace {
 
 int run(Invocation& in) {
     core::AdvTimerFile& doc = in.doc();
-    const auto cats = categoriesFor(doc, in.options());
-    core::Period* session = doc.newSession(doc.now(), cats);
-    doc.addSession(session);
-    doc.setCurrentSession(session);
+    core::startSession(doc, doc.now(), categoriesFor(doc, in.options()));
     return in.saveAndPrintNewest([&doc] { return doc.sessions().back()->gid(); });
 }
 
