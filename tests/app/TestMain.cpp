@@ -1,14 +1,11 @@
 #include "TestMain.h"
 
-#include "app/shell/HorvikApplication.h"
 #include "core/lang/Languages.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QStandardPaths>
-#include <QTest>
 
-#include <cstdlib>
 #include <memory>
 
 namespace horvik::test {
@@ -21,10 +18,16 @@ core::Languages& english() {
     return *g_english;
 }
 
-int runTests(int argc, char** argv, int (*run)(int, char**)) {
+std::string englishText(const std::string& key) {
+    return g_english->translate(key);
+}
+
+void prepareTestProcess() {
     // Never the real user folders: every test works below its own temporary folder.
     QStandardPaths::setTestModeEnabled(true);
-    app::HorvikApplication application(argc, argv);
+}
+
+int runInApplication(int argc, char** argv, int (*run)(int, char**)) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     QApplication::setApplicationName(QStringLiteral("Horvik"));
 

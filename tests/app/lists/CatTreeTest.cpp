@@ -445,5 +445,5 @@ void CatTreeTest::treeOutlivesItsDocument() {
     h.reset();
 }
 
-HORVIK_LISTS_TEST_MAIN(new CatTreeTest)
+HORVIK_TEST_MAIN(new CatTreeTest)
 #include "CatTreeTest.moc"

@@ -165,5 +165,5 @@ void DialogsTest::selectionLabelShowsPathsAsFarAsTheyFit() {
     QCOMPARE(app::selectionText({w.design, nullptr}, nullptr, 0).text, "Work \\ Project A \\ Design, ......");
 }
 
-HORVIK_LISTS_TEST_MAIN(new DialogsTest)
+HORVIK_TEST_MAIN(new DialogsTest)
 #include "DialogsTest.moc"

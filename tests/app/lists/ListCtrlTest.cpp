@@ -1,6 +1,6 @@
 // The list family: scrolling, keys, wheel, the scroll bar's page, column fitting and dragging, hints, the
 // grid's current cell, and painting that touches only the visible rows.
-#include "ListsTestMain.h"
+#include "TestMain.h"
 
 #include "app/lists/ColListCtrl.h"
 #include "app/lists/GridCtrl.h"
@@ -391,5 +391,5 @@ void ListCtrlTest::paintingTouchesOnlyTheVisibleRowsOfAMillion() {
     QCOMPARE(h.list->topIndex(), million - 30);
 }
 
-HORVIK_LISTS_TEST_MAIN(new ListCtrlTest)
+HORVIK_TEST_MAIN(new ListCtrlTest)
 #include "ListCtrlTest.moc"

@@ -5,6 +5,7 @@
 #include "app/lists/ColListCtrl.h"
 #include "app/lists/GridCtrl.h"
 #include "app/lists/TCatSysDialog.h"
+#include "core/shell/TimeRecording.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,9 +105,7 @@ void ScreenshotTest::treeAndListPictures() {
     core::Period* done = w.doc.newSession(w.clock.now() - 0.2, {w.design, w.customerX});
     done->setStopRaw(w.clock.now() - 0.1);
     w.doc.addSession(done);
-    core::Period* running = w.doc.newSession(w.clock.now() - 0.05, {w.projectB, w.customerX});
-    w.doc.addSession(running);
-    w.doc.setCurrentSession(running);
+    core::startSession(w.doc, w.clock.now() - 0.05, {w.projectB, w.customerX});
     w.doc.fullCalc();
     w.doc.addChild(w.projects->root(), "A category whose name is too long for the column");
     w.doc.notify();
@@ -204,5 +203,5 @@ void ScreenshotTest::largeTreeAndMillionRowTimings() {
     QCOMPARE(list->selectedIndex(), million - 1);
 }
 
-HORVIK_LISTS_TEST_MAIN(new ScreenshotTest)
+HORVIK_TEST_MAIN(new ScreenshotTest)
 #include "ScreenshotTest.moc"

@@ -148,5 +148,5 @@ void SessionFormsTest::editingARunningSessionChangesItsStartOrStopsIt() {
     QCOMPARE(form.stop(), at(13, 11));
 }
 
-HORVIK_LISTS_TEST_MAIN(new SessionFormsTest)
+HORVIK_TEST_MAIN(new SessionFormsTest)
 #include "SessionFormsTest.moc"

@@ -1,6 +1,6 @@
 // The splitters: neighbours found by their edges, least sizes, clicks that are no drags, the notifier, and
 // panels held by a layout.
-#include "ListsTestMain.h"
+#include "TestMain.h"
 
 #include "app/lists/QXSplitter.h"
 
@@ -185,5 +185,5 @@ void SplitterTest::paintsShadowAndHighlightEdges() {
     QCOMPARE(image.pixel(4, 50), r.splitter->palette().color(QPalette::Light).rgb());
 }
 
-HORVIK_LISTS_TEST_MAIN(new SplitterTest)
+HORVIK_TEST_MAIN(new SplitterTest)
 #include "SplitterTest.moc"

@@ -1,16 +1,18 @@
 // The main window driven as a user drives it: first start, the start screen, the main view, closing.
 #include "AppFixture.h"
+#include "TreeFixture.h"
 
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/ShellOpen.h"
 #include "app/shell/TMain.h"
 #include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
+#include "core/database/Persistence.h"
 #include "core/lang/Format.h"
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsDat.h"
-#include "core/database/Persistence.h"
+#include "core/shell/TimeRecording.h"
 #include "core/util/Error.h"
 #include "platform/DurableFile.h"
 
@@ -181,14 +183,7 @@ void MainWindowTest::closingWithARunningSessionAsks() {
         f.start();
         QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
         core::AdvTimerFile& doc = f.window().document();
-        std::vector<core::Category*> categories;
-        for (core::CatSys* s : doc.systems()) {
-            categories.push_back(s->root()->children().front());
-        }
-        core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
-        doc.addSession(session);
-        doc.setCurrentSession(session);
-        const std::int32_t gid = session->gid();
+        const std::int32_t gid = core::startSession(doc, f.clock.now() - 0.1, onePerTree(doc, PerTree::FirstChild))->gid();
 
         f.prompter.answers = {answer};
         QVERIFY(f.close());
@@ -317,13 +312,7 @@ void MainWindowTest::exitWithoutStoppingLeavesTheSessionRunning() {
     f.start();
     QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
     core::AdvTimerFile& doc = f.window().document();
-    std::vector<core::Category*> categories;
-    for (core::CatSys* s : doc.systems()) {
-        categories.push_back(s->root());
-    }
-    core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
-    doc.addSession(session);
-    doc.setCurrentSession(session);
+    core::Period* session = core::startSession(doc, f.clock.now() - 0.1, onePerTree(doc, PerTree::Root));
     const std::int32_t gid = session->gid();
     QVERIFY(f.window().storeAvailable());
     child<QAction>(&f.window(), "Exitwithoutstoppingthecurrentsession1")->trigger();
@@ -339,13 +328,7 @@ void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
     f.start();
     QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
     core::AdvTimerFile& doc = f.window().document();
-    std::vector<core::Category*> categories;
-    for (core::CatSys* s : doc.systems()) {
-        categories.push_back(s->root());
-    }
-    core::Period* session = doc.newSession(f.clock.now() - 0.1, categories);
-    doc.addSession(session);
-    doc.setCurrentSession(session);
+    core::Period* session = core::startSession(doc, f.clock.now() - 0.1, onePerTree(doc, PerTree::Root));
     f.window().endOfSession();
     QVERIFY(session->stopped());
     QVERIFY(!f.window().workspace().needsSave());
@@ -448,5 +431,6 @@ void MainWindowTest::keyboardShortcuts() {
     QCOMPARE(w.currentFile(), target);
 }
 
-HORVIK_TEST_MAIN(new MainWindowTest)
+// The last-resort handler of the program's application is under test here.
+HORVIK_TEST_MAIN_IN(app::HorvikApplication, new MainWindowTest)
 #include "MainWindowTest.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListsTestMain.h"
+#include "TestMain.h"
 
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/ListPanel.h"
@@ -16,21 +16,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace horvik::test {
 
-/// A document with two trees, its shared expanded set, scripted prompts and a record of opened files:
+/// The two trees the tests of the category trees work on, added to a document:
 ///   Projects: Work (Project A (Design), Project B), beta, Alpha, gamma
 ///   Calls:    Call (Customer X)
-struct TreeWorld {
-    core::FixedClock clock{45000.5};
-    core::AdvTimerFile doc{clock};
-    core::ExpandedSet expanded;
-    core::ScriptedPrompter prompter;
-    app::CatTreeContext context{doc, expanded, &prompter};
-    std::vector<std::string> opened;
-    bool openSucceeds = true;
+struct SampleTrees {
     core::CatSys* projects;
     core::CatSys* calls;
     core::Category* work;
@@ -43,20 +37,45 @@ struct TreeWorld {
     core::Category* call;
     core::Category* customerX;
 
-    TreeWorld() {
+    explicit SampleTrees(core::AdvTimerFile& doc)
+        : projects(doc.addCategorySystem("Projects", false)), calls(doc.addCategorySystem("Calls", false)),
+          work(doc.addChild(projects->root(), "Work")), projectA(doc.addChild(work, "Project A")),
+          design(doc.addChild(projectA, "Design")), projectB(doc.addChild(work, "Project B")),
+          beta(doc.addChild(projects->root(), "beta")), alpha(doc.addChild(projects->root(), "Alpha")),
+          gamma(doc.addChild(projects->root(), "gamma")), call(doc.addChild(calls->root(), "Call")),
+          customerX(doc.addChild(call, "Customer X")) {}
+};
+
+/// One category per tree, in the document's order, to file a session or an item on.
+enum class PerTree { Root, FirstChild };
+inline std::vector<core::Category*> onePerTree(core::AdvTimerFile& doc, PerTree pick) {
+    std::vector<core::Category*> out;
+    for (core::CatSys* s : doc.systems()) {
+        out.push_back(pick == PerTree::Root ? s->root() : s->root()->children().front());
+    }
+    return out;
+}
+
+/// A document on a fixed clock whose gids are the same in every run, translated by the English pack.
+struct SeededDocument {
+    core::FixedClock clock{45000.5};
+    core::AdvTimerFile doc{clock};
+    SeededDocument() {
         doc.seedGids(11);
         doc.setTranslator(&englishText);
-        projects = doc.addCategorySystem("Projects", false);
-        calls = doc.addCategorySystem("Calls", false);
-        work = doc.addChild(projects->root(), "Work");
-        projectA = doc.addChild(work, "Project A");
-        design = doc.addChild(projectA, "Design");
-        projectB = doc.addChild(work, "Project B");
-        beta = doc.addChild(projects->root(), "beta");
-        alpha = doc.addChild(projects->root(), "Alpha");
-        gamma = doc.addChild(projects->root(), "gamma");
-        call = doc.addChild(calls->root(), "Call");
-        customerX = doc.addChild(call, "Customer X");
+    }
+};
+
+/// The sample trees in a seeded document, as saved, with the document's shared expanded set, scripted
+/// prompts and a record of opened files.
+struct TreeWorld : SeededDocument, SampleTrees {
+    core::ExpandedSet expanded;
+    core::ScriptedPrompter prompter;
+    app::CatTreeContext context{doc, expanded, &prompter};
+    std::vector<std::string> opened;
+    bool openSucceeds = true;
+
+    TreeWorld() : SampleTrees(doc) {
         doc.treatAsSaved();
         context.openExternally = [this](const std::string& file) {
             opened.push_back(file);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "core/database/Persistence.h"
+#include "core/lang/Languages.h"
+#include "core/model/AdvTimerFile.h"
+#include "core/time/Clock.h"
+#include "platform/PosixFileAccess.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace horvik::core {
+class Error;
+}
+
+namespace horvik::cli {
+
+/// One run of a command: its options, its output streams, the English texts, the moment taken as now and
+/// the database it works on.
+class Invocation {
+public:
+    /// Reads `--now` (UsageError when it is not a date and time) and the language packs of `languageFolder`.
+    Invocation(const CliOptions& options, std::ostream& out, std::ostream& err, const std::string& languageFolder);
+    Invocation(const Invocation&) = delete;
+    Invocation& operator=(const Invocation&) = delete;
+
+    const CliOptions& options() const { return m_options; }
+    std::ostream& out() { return m_out; }
+    std::ostream& err() { return m_err; }
+
+    /// The English text of a key; the key itself when the pack is missing.
+    std::string translate(const std::string& key);
+    /// Prints an error on standard error as the program words it.
+    void printError(const core::Error& error);
+
+    /// Opens the database as the program does; on failure prints the program's message and returns false.
+    bool open(const std::string& path);
+    /// Saves like the program; another copy holding the lock is waited for up to ten seconds. On failure prints
+    /// the program's message and returns false.
+    bool save();
+    /// Saves and prints the gid of what the command added. A merge with another copy's records rebuilds the
+    /// objects of this copy's journal (possibly under new gids), so the gid is read after the save: this copy's
+    /// records are always applied last.
+    int saveAndPrintNewest(const std::function<std::int32_t()>& newest);
+
+    /// The open database (after `open`).
+    core::AdvTimerFile& doc() { return *m_doc; }
+    platform::PosixFileAccess& files() { return m_files; }
+
+private:
+    /// The note of the last open or save, when there is one.
+    void printWarning();
+
+    const CliOptions& m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    core::Languages m_languages;
+    std::unique_ptr<core::Clock> m_clock;
+    platform::PosixFileAccess m_files;
+    std::unique_ptr<core::AdvTimerFile> m_doc;
+    std::unique_ptr<core::Persistence> m_persistence;
+};
+
+/// "YYYY-MM-DD hh:mm:ss" in local time; UsageError naming `what` otherwise.
+double parseTime(const std::string& text, const std::string& what);
+/// "YYYY-MM-DD"; UsageError naming `what` otherwise.
+double parseDate(const std::string& text, const std::string& what);
+/// A whole decimal number and nothing else.
+std::optional<std::int64_t> parseInteger(const std::string& text);
+
+/// A category by its gid or by its path text ("A \ B"), within one system or (null) in all of them.
+/// UsageError when there is none, or when a path names more than one.
+core::Category* resolveCategory(core::AdvTimerFile& doc, const std::string& text, core::CatSys* within);
+/// The categories of the repeated `--cat`: exactly one per category system, in the document's order.
+std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOptions& options);
+
+/// The FILTER options: --span with --from/--to, and the repeatable --filter.
+std::vector<OptionSpec> filterOptions();
+/// Sets the document's filter from the FILTER options.
+void applyFilter(core::AdvTimerFile& doc, const CliOptions& options);
+
+} // namespace horvik::cli
