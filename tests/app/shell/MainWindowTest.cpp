@@ -2,9 +2,9 @@
 #include "AppFixture.h"
 
 #include "app/shell/HorvikApplication.h"
-#include "app/shell/TMain.h"
-#include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
+#include "app/views/TMain.h"
+#include "app/views/TStartUpF.h"
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsDat.h"

@@ -9,7 +9,7 @@
 #include "app/lists/TCatTree.h"
 #include "app/lists/TSessionForm.h"
 #include "app/shell/FixedBars.h"
-#include "app/shell/TMain.h"
+#include "app/views/TMain.h"
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
