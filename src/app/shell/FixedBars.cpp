@@ -245,23 +245,11 @@ void FixedBars::setKeepRunningAvailable(bool available) {
 }
 
 QPushButton* FixedBars::acceleratorTarget(const QKeySequence& key) const {
-    const auto is = [&key, this](const char* textKey) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(m_texts.keyText(textKey));
-        return !mnemonic.isEmpty() && mnemonic == key;
-    };
-    if (is("button.Start") || is("button.Stop")) {
-        if (TimeRecPanel->isVisible()) {
-            return Start2;
+    for (QPushButton* button : {Start2, StopBtn, StartStopBut, AddButton}) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty() && mnemonic == key && button->isVisible()) {
+            return button;
         }
-        if (RunningPanel->isVisible()) {
-            return StopBtn;
-        }
-        if (AdminPanel->isVisible()) {
-            return StartStopBut;
-        }
-    }
-    if (is("main.AddIt") && TimeEntryPanel->isVisible()) {
-        return AddButton;
     }
     return nullptr;
 }

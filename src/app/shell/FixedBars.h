@@ -55,8 +55,8 @@ public:
     /// "Close Horvik" is offered only while this copy keeps the running sessions.
     void setKeepRunningAvailable(bool available);
 
-    /// The buttons of several bars share accelerators (Start and Stop, the Add buttons): the button a key
-    /// presses is the one of the bar on screen; none when no bar on screen has one for it.
+    /// The button on screen whose caption's accelerator is this key; none when no bar on screen has one.
+    /// The bars' buttons take letters the menu bar does not use, so a menu's accelerator never presses one.
     QPushButton* acceleratorTarget(const QKeySequence& key) const;
 
     /// Manual entry: the start and end chosen (date plus time of day), and the length label.
