@@ -291,8 +291,8 @@ public:
             m_err << errorText(e, [this](const std::string& k) { return translate(k); }) << "\n";
             return false;
         }
-        if (!m_persistence->lastWarning().empty()) {
-            m_err << "warning: " << m_persistence->lastWarning() << "\n";
+        if (const auto& warning = m_persistence->lastWarning()) {
+            m_err << "warning: " << errorText(*warning, [this](const std::string& k) { return translate(k); }) << "\n";
         }
         return true;
     }
@@ -303,8 +303,9 @@ public:
         for (;;) {
             try {
                 m_persistence->save(m_doc->path());
-                if (!m_persistence->lastWarning().empty()) {
-                    m_err << "warning: " << m_persistence->lastWarning() << "\n";
+                if (const auto& warning = m_persistence->lastWarning()) {
+                    m_err << "warning: " << errorText(*warning, [this](const std::string& k) { return translate(k); })
+                          << "\n";
                 }
                 return true;
             } catch (const Error& e) {

@@ -28,6 +28,9 @@ bool writeAll(int fd, std::string_view bytes, const WriteChunk& writeChunk) {
             continue;
         }
         if (n <= 0) {
+            if (n == 0) {
+                errno = ENOSPC; // a write that makes no progress is a full device
+            }
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -63,9 +66,18 @@ bool writeFileDurablyWith(const std::string& path, std::string_view bytes, const
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : kNewFileMode;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes, writeChunk) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
+        errno = error; // the caller reports why the write failed, not why the clean-up did
         return false;
     }
     syncFolder(folderOf(path));

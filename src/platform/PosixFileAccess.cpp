@@ -4,6 +4,8 @@
 #include "platform/DurableFile.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,7 @@ public:
                 continue;
             }
             if (put <= 0) {
-                return false;
+                return failed(put < 0 ? errno : ENOSPC);
             }
             p += put;
             n -= static_cast<std::size_t>(put);
@@ -61,16 +63,26 @@ public:
     bool sync() override {
         while (::fdatasync(m_fd) != 0) {
             if (errno != EINTR) {
-                return false;
+                return failed(errno);
             }
         }
         return true;
     }
 
-    bool truncate(std::int64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+    bool truncate(std::int64_t size) override {
+        return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0 || failed(errno);
+    }
+
+    std::string lastError() const override { return m_error; }
 
 private:
+    bool failed(int error) {
+        m_error = std::strerror(error);
+        return false;
+    }
+
     int m_fd;
+    std::string m_error;
 };
 
 bool lockWholeFile(int fd) {
@@ -119,7 +131,11 @@ std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForSave(const std::stri
 }
 
 bool PosixFileAccess::writeWholeFile(const std::string& path, std::string_view bytes) {
-    return writeFileDurably(path, bytes);
+    if (writeFileDurably(path, bytes)) {
+        return true;
+    }
+    m_lastError = std::strerror(errno);
+    return false;
 }
 
 std::optional<std::string> PosixFileAccess::readWholeFile(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include "core/database/FileAccess.h"
 
+#include <string>
+
 namespace horvik::platform {
 
 /// Database files on a POSIX file system. Saving takes an exclusive open-file-description lock on the whole
@@ -14,6 +16,10 @@ public:
     bool writeWholeFile(const std::string& path, std::string_view bytes) override;
     std::optional<std::string> readWholeFile(const std::string& path) override;
     bool removeFile(const std::string& path) override;
+    std::string lastError() const override { return m_lastError; }
+
+private:
+    std::string m_lastError;
 };
 
 } // namespace horvik::platform

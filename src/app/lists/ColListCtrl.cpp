@@ -96,10 +96,27 @@ void ColListCtrl::fitColumns() {
     if (sectionCount() == 0) {
         return;
     }
+    std::vector<int> least(static_cast<std::size_t>(sectionCount()), 0);
+    for (int s = 0; s < sectionCount(); ++s) {
+        const int column = sectionColumn(s);
+        if (column >= 0 && column < static_cast<int>(m_leastColumnWidths.size())) {
+            least[static_cast<std::size_t>(s)] = m_leastColumnWidths[static_cast<std::size_t>(column)];
+        }
+    }
     m_layout.setWidths(sectionWidths());
-    m_layout.fit(viewport()->width(), m_fixedLayout);
+    m_layout.fit(viewport()->width(), m_fixedLayout, least);
     applyLayout();
     columnsChanged();
+}
+
+void ColListCtrl::setLeastColumnWidth(int column, int width) {
+    if (column < 0) {
+        return;
+    }
+    if (column >= static_cast<int>(m_leastColumnWidths.size())) {
+        m_leastColumnWidths.resize(static_cast<std::size_t>(column) + 1, 0);
+    }
+    m_leastColumnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void ColListCtrl::disableHeaderClicks() {

@@ -47,6 +47,8 @@ public:
     /// Left edge of a section, 0 without a header.
     int columnLeft(int section) const;
     void fitColumns();
+    /// The width a column's content needs: fitting widens its section to it as far as the others can give.
+    void setLeastColumnWidth(int column, int width);
     void disableHeaderClicks();
     void setFixedLayout(bool on) { m_fixedLayout = on; }
     bool fixedLayout() const { return m_fixedLayout; }
@@ -92,6 +94,7 @@ private:
 
     std::vector<ColInfo> m_columns;
     std::vector<int> m_columnOrder;
+    std::vector<int> m_leastColumnWidths; // by column
     QHeaderView* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
     core::ColumnLayout m_layout;

@@ -7,10 +7,14 @@
 #include "core/lists/ExpandedSet.h"
 #include "core/model/AdvTimerFile.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
 
 namespace horvik::app {
 
@@ -19,6 +23,9 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// Space left of a number, apart from the divider at the cell's right edge.
+constexpr int kNumberPadding = 8;
 
 // The narrow tree writes the selected name upward in a font of its own.
 QFont narrowFont() {
@@ -117,7 +124,43 @@ void TCatTree::loadRows() {
 void TCatTree::setDisplayMode(int mode) {
     m_displayMode = mode;
     setSectionCaption(1, displayModeCaption());
+    fitNumberColumn();
     viewport()->update();
+}
+
+int TCatTree::numberColumnWidth() const {
+    int width = 0;
+    if (QHeaderView* h = header(); h != nullptr && h->count() > 1) {
+        // The caption as the header lays a section out, margins and all.
+        QStyleOptionHeader option;
+        option.initFrom(h);
+        option.text = displayModeCaption();
+        option.fontMetrics = h->fontMetrics();
+        width = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), h).width();
+    }
+    if (m_documentGone) {
+        return width;
+    }
+    const QFontMetrics fm = viewport()->fontMetrics();
+    const core::AdvTimerFile& doc = m_context->document();
+    for (int row = 0; row < m_rows.count(); ++row) {
+        if (const core::Category* category = m_rows.category(row)) {
+            const int text = fm.horizontalAdvance(qs(core::treeNumberText(doc, *category, m_displayMode)));
+            width = std::max(width, text + kNumberPadding);
+        }
+    }
+    return width;
+}
+
+void TCatTree::fitNumberColumn() {
+    m_numberFitQueued = false;
+    const int width = numberColumnWidth();
+    if (width == m_numberWidth) {
+        return;
+    }
+    m_numberWidth = width;
+    setLeastColumnWidth(1, width);
+    fitColumns();
 }
 
 core::Category* TCatTree::selectedCategory() const {
@@ -201,6 +244,7 @@ void TCatTree::refresh() {
     }
     setEnabled(!m_narrow && m_enabledWhenWide);
     ColListCtrl::refresh();
+    fitNumberColumn();
 }
 
 void TCatTree::selectionChanged() {
@@ -304,6 +348,11 @@ void TCatTree::paintCell(QPainter& painter, int row, int column, int left, int y
     }
     const QString text = qs(core::treeNumberText(m_context->document(), *category, m_displayMode));
     const QRect cell(QPoint(left, y + 1), QPoint(right, y + rowHeight() - 1));
+    // A running total that just grew a digit widens the column once painting is over.
+    if (!m_numberFitQueued && painter.fontMetrics().horizontalAdvance(text) + kNumberPadding > m_numberWidth) {
+        m_numberFitQueued = true;
+        QMetaObject::invokeMethod(this, &TCatTree::fitNumberColumn, Qt::QueuedConnection);
+    }
     painter.drawText(cell, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
 }

@@ -111,6 +111,10 @@ private:
     void rowsChanged();
     void paintName(QPainter& painter, int row, int left, int y, int right);
     void paintNarrow(QPainter& painter);
+    /// The width the number column needs for its caption and the widest number of the rows.
+    int numberColumnWidth() const;
+    /// Keeps the number column as wide as its texts, refitting the columns when that width changed.
+    void fitNumberColumn();
     void openRelatedFile(const core::Category& category);
 
     core::TreeMode m_mode;
@@ -120,6 +124,8 @@ private:
     core::CatTreeRows m_rows;
     int m_displayMode = 0;
     bool m_narrow = false;
+    int m_numberWidth = 0;
+    bool m_numberFitQueued = false;
     bool m_enabledWhenWide = true;
     int m_hoverRow = -1;
     std::optional<QPoint> m_pressPoint;

@@ -10,15 +10,32 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace horvik::app {
 
+namespace {
+// The tree that fills the rest of the row keeps at least this much: a narrow tree showing its selection.
+constexpr int kLeastLastWidth = 20;
+} // namespace
+
 CatTreeArea::CatTreeArea(core::TreeMode mode, CatTreeContext& context, int displayMode, int width, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_scroll(new QScrollArea(this)) {
     setObjectName(QStringLiteral("CatTreeArea"));
-    // The trees' widths must never hold the window wide: squeezed, the last tree gives way first.
+    // The trees' widths must never hold the window wide: squeezed, the last tree gives way first, down to a
+    // narrow strip; below that the trees scroll sideways instead of leaving the window.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setObjectName(QStringLiteral("TreeScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll);
+    auto* trees = new QWidget(m_scroll);
+    trees->setObjectName(QStringLiteral("TreeRow"));
+    auto* row = new QHBoxLayout(trees);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
@@ -33,7 +50,7 @@ CatTreeArea::CatTreeArea(core::TreeMode mode, CatTreeContext& context, int displ
     const int share = k > 0 ? std::max(width, 0) / static_cast<int>(k) : 0;
     for (std::size_t i = 0; i < k; ++i) {
         if (i > 0) {
-            auto* splitter = new QXSplitter(this);
+            auto* splitter = new QXSplitter(trees);
             row->addWidget(splitter);
             auto listener = std::make_unique<DocListener>([this] { Q_EMIT layoutChanged(); });
             listener->attach(splitter->notifier());
@@ -44,18 +61,22 @@ CatTreeArea::CatTreeArea(core::TreeMode mode, CatTreeContext& context, int displ
         auto* title = new QLabel();
         title->setObjectName(QStringLiteral("TreeTitle"));
         title->setContentsMargins(3, 1, 3, 1);
-        auto* panel = new ListPanel(tree, true, title, this);
+        auto* panel = new ListPanel(tree, true, title, trees);
         panel->setObjectName(QStringLiteral("TreePanel%1").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         tree->setDisplayMode(displayMode);
         const bool last = i + 1 == k;
         row->addWidget(panel, last ? 1 : 0);
+        if (last) {
+            panel->setMinimumWidth(kLeastLastWidth);
+        }
         auto zol = std::make_unique<ZolListPanel>(static_cast<int>(i), panel, share, last);
         zol->setRestoresSelection(selected[i] < 0);
         zol->setSize(share);
         m_panels.push_back(std::move(zol));
         m_trees.push_back(tree);
     }
+    m_scroll->setWidget(trees);
     for (std::size_t i = 0; i < k; ++i) {
         if (selected[i] >= 0) {
             m_trees[i]->reveal(m_trees[i]->rows().findCategory(selected[i]));
@@ -81,6 +102,7 @@ std::vector<ZolPanel*> CatTreeArea::panels() const {
 
 void CatTreeArea::focusTree(std::size_t index) {
     if (index < m_trees.size()) {
+        m_scroll->ensureWidgetVisible(m_trees[index], 0, 0);
         m_trees[index]->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
+
 namespace horvik::app {
 
 class CatTreeContext;
@@ -29,6 +31,7 @@ public:
     TCatTree* tree(std::size_t index) const { return m_trees.at(index); }
     /// The trees' layout panels, in slots 0 to k - 1.
     std::vector<ZolPanel*> panels() const;
+    /// Focuses a tree, scrolling it into view when the trees are wider than the area.
     void focusTree(std::size_t index);
     void setDisplayMode(int mode);
 
@@ -39,6 +42,7 @@ Q_SIGNALS:
     void layoutChanged();
 
 private:
+    QScrollArea* m_scroll;
     std::vector<TCatTree*> m_trees;
     std::vector<std::unique_ptr<ZolListPanel>> m_panels;
     std::vector<std::unique_ptr<DocListener>> m_listeners;

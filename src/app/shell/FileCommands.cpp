@@ -5,11 +5,12 @@
 #include "app/lists/AppTexts.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Format.h"
+#include "core/shell/DialogTitle.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/ViewTable.h"
-#include "core/database/Persistence.h"
 #include "core/database/XmlExport.h"
 #include "core/util/Error.h"
+#include "core/workspace/Workspace.h"
 
 #include <QPageSetupDialog>
 
@@ -17,15 +18,28 @@ namespace horvik::app {
 
 using core::Prompter;
 
-FileCommands::FileCommands(FileCommandHost& host, core::AdvTimerFile& document, core::Persistence& persistence,
-                           core::FileAccess& files, AppPrompter& prompter, const AppTexts& texts)
-    : m_host(host), m_doc(document), m_persistence(persistence), m_files(files), m_prompter(prompter), m_texts(texts) {}
+namespace {
+
+// A file dialog is titled as the menu entry that opens it reads.
+std::string dialogTitle(const AppTexts& texts, const char* menuKey) {
+    return core::dialogTitle(texts.translate(menuKey));
+}
+
+} // namespace
+
+FileCommands::FileCommands(FileCommandHost& host, core::Workspace& workspace, AppPrompter& prompter,
+                           const AppTexts& texts)
+    : m_host(host), m_workspace(workspace), m_doc(workspace.document()), m_prompter(prompter), m_texts(texts) {}
 
 std::string FileCommands::errorText(const core::Error& error) const {
     return core::errorText(error, [this](const std::string& key) { return m_texts.translate(key); });
 }
 
 std::string FileCommands::writeErrorText(const std::string& path, const core::Error& error) const {
+    // A write error already says which file it could not write; other errors get that line first.
+    if (error.isKeyed() && error.key() == "file.write.error.msg") {
+        return errorText(error);
+    }
     return core::formatText(m_texts.translate("file.write.error.msg"), {path}) + "\n" + errorText(error);
 }
 
@@ -46,14 +60,14 @@ void FileCommands::newFile() {
     // From the start screen a new database continues in the administration view.
     m_host.tearDownView(core::viewtag::kAdmin);
     m_host.setCurrentFile({});
-    m_host.newDocument(dialog.list().descriptions());
+    m_host.newDocument(dialog.list().descriptions(), dialog.list().changed());
     m_host.buildView();
     m_host.updateUndo();
     m_host.resumeTimers();
 }
 
 void FileCommands::openWithDialog(int afterStartScreen) {
-    const auto path = m_prompter.openFileName(m_texts.translate("menu.Open"), m_host.databaseFilter());
+    const auto path = m_prompter.openFileName(dialogTitle(m_texts, "menu.Open"), m_host.databaseFilter());
     if (path) {
         open(*path, afterStartScreen);
     }
@@ -101,7 +115,7 @@ bool FileCommands::save() {
     }
     bool saved = true;
     try {
-        m_persistence.save(file);
+        m_workspace.save();
     } catch (const core::Error& e) {
         m_prompter.message(writeErrorText(file, e), m_texts.translate("file.write.error.caption"),
                            Prompter::Icon::Warning);
@@ -113,15 +127,15 @@ bool FileCommands::save() {
 
 bool FileCommands::saveAs() {
     for (;;) {
-        const auto path = m_prompter.saveFileName(m_texts.translate("menu.SaveAs"), m_host.databaseFilter(), "ppe");
+        const auto path = m_prompter.saveFileName(dialogTitle(m_texts, "menu.SaveAs"), m_host.databaseFilter(), "ppe");
         if (!path) {
             return false;
         }
         try {
             if (*path == m_host.currentFile()) {
-                m_persistence.save(*path);
+                m_workspace.save();
             } else {
-                m_persistence.saveAs(*path);
+                m_workspace.saveAs(*path);
             }
             m_host.updateUndo();
             m_host.setCurrentFile(*path);
@@ -162,12 +176,12 @@ void FileCommands::saveToNew() {
     if (!filterQuestion()) {
         return;
     }
-    const auto path = m_prompter.saveFileName(m_texts.translate("menu.SaveNew"), m_host.databaseFilter(), "ppe");
+    const auto path = m_prompter.saveFileName(dialogTitle(m_texts, "menu.SaveNew"), m_host.databaseFilter(), "ppe");
     if (!path) {
         return;
     }
     try {
-        m_persistence.saveToNew(*path);
+        m_workspace.saveToNew(*path);
     } catch (const core::Error& e) {
         m_prompter.message(writeErrorText(*path, e), m_texts.translate("file.write.error.caption"),
                            Prompter::Icon::Warning);
@@ -182,13 +196,13 @@ void FileCommands::exportXml(bool summary) {
         return;
     }
     const std::string filter = m_texts.translate("file.xml") + " (*.xml)|*.xml|";
-    const auto path =
-        m_prompter.saveFileName(m_texts.translate(summary ? "menu.ExporttoXMLsum" : "menu.ExportXML"), filter, "xml");
+    const auto path = m_prompter.saveFileName(dialogTitle(m_texts, summary ? "menu.ExporttoXMLsum" : "menu.ExportXML"),
+                                              filter, "xml");
     if (!path) {
         return;
     }
     try {
-        core::exportXml(m_doc, *path, summary, m_files);
+        core::exportXml(m_doc, *path, summary, m_workspace.files());
     } catch (const core::Error& e) {
         m_prompter.message(errorText(e), m_texts.translate("file.write.error.caption"), Prompter::Icon::Warning);
         return;

@@ -11,9 +11,8 @@ class QDialog;
 class QWidget;
 
 namespace horvik::core {
-class FileAccess;
 class Error;
-class Persistence;
+class Workspace;
 } // namespace horvik::core
 
 namespace horvik::app {
@@ -37,7 +36,8 @@ public:
     /// Loads a database file into the document (throws core::Error); the caller makes it current.
     virtual void loadDocument(const std::string& path) = 0;
     /// Replaces the document by a new untitled one with these category systems.
-    virtual void newDocument(const std::vector<core::CatSysDescr>& systems) = 0;
+    /// `userShaped`: the user chose the trees in the new-database dialog.
+    virtual void newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) = 0;
     /// A new untitled database with the three default category systems.
     virtual void newEmptyDatabase() = 0;
     virtual const std::string& currentFile() const = 0;
@@ -54,8 +54,7 @@ public:
 /// database, the XML exports, printer set-up and undo, each with its prompts and recovery paths.
 class FileCommands {
 public:
-    FileCommands(FileCommandHost& host, core::AdvTimerFile& document, core::Persistence& persistence,
-                 core::FileAccess& files, AppPrompter& prompter, const AppTexts& texts);
+    FileCommands(FileCommandHost& host, core::Workspace& workspace, AppPrompter& prompter, const AppTexts& texts);
 
     /// The new-database dialog, then a new untitled database with the chosen category systems.
     void newFile();
@@ -83,9 +82,8 @@ public:
 
 private:
     FileCommandHost& m_host;
+    core::Workspace& m_workspace;
     core::AdvTimerFile& m_doc;
-    core::Persistence& m_persistence;
-    core::FileAccess& m_files;
     AppPrompter& m_prompter;
     const AppTexts& m_texts;
     QPrinter m_printer;

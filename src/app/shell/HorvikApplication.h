@@ -3,6 +3,11 @@
 #include <QApplication>
 
 #include <functional>
+#include <string>
+
+namespace horvik::core {
+class Error;
+}
 
 namespace horvik::app {
 
@@ -19,6 +24,11 @@ public:
     void setBeforeErrorShown(std::function<void()> f) { m_beforeError = std::move(f); }
     /// Shows the error; a message box unless replaced (tests).
     void setShowError(std::function<void(const QString&)> f) { m_showError = std::move(f); }
+    /// The language texts a keyed error is shown with, as every other message box shows it.
+    void setTranslate(std::function<std::string(const std::string&)> f) { m_translate = std::move(f); }
+
+    /// The text shown for an error: a keyed error's language text with its detail formatted in.
+    std::string errorText(const core::Error& error) const;
 
     /// Persists, then shows the text in a message box.
     void reportUncaught(const QString& text);
@@ -26,6 +36,7 @@ public:
 private:
     std::function<void()> m_beforeError;
     std::function<void(const QString&)> m_showError;
+    std::function<std::string(const std::string&)> m_translate;
     bool m_reporting = false;
 };
 

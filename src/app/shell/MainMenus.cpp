@@ -1,7 +1,7 @@
 #include "app/shell/MainMenus.h"
 
 #include "app/lists/AppTexts.h"
-#include "app/shell/ExampleFiles.h"
+#include "core/examples/ExampleFiles.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/TATL.h"
 #include "app/shell/TimeRecorder.h"
@@ -96,7 +96,7 @@ void MainMenus::createFileMenu() {
             [&commands] { commands.openWithDialog(core::viewtag::kMain); });
     m_recent = namedMenu(m_file, "OpenRecent");
     QMenu* examples = namedMenu(m_file, "Openexamplefile1");
-    for (int i = 0; i < ExampleFiles::count(); ++i) {
+    for (int i = 0; i < core::ExampleFiles::count(); ++i) {
         connect(namedAction(examples, "OpenExample" + std::to_string(i)), &QAction::triggered, this,
                 [this, i] { m_window.openExample(i); });
     }

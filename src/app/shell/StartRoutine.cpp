@@ -5,6 +5,7 @@
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
+#include "app/shell/ShellOpen.h"
 #include "app/shell/TATL.h"
 #include "core/lang/Languages.h"
 #include "core/settings/Options.h"
@@ -15,9 +16,7 @@
 #include "platform/SystemClock.h"
 #include "platform/UserFolders.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
 #include <exception>
 
@@ -51,9 +50,7 @@ int startRoutine(int argc, char** argv) {
         context.prompter = &prompter;
         context.clock = &clock;
         context.runDialog = [](QDialog& dialog) { return dialog.exec(); };
-        context.openExternally = [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
-        };
+        context.openExternally = shellOpen;
 
         TATL window(context);
         if (window.startupAborted()) {
@@ -61,9 +58,11 @@ int startRoutine(int argc, char** argv) {
         }
         prompter.setParent(&window);
         application.setBeforeErrorShown([&window] { window.persistJournalNow(); });
+        application.setTranslate([&languages](const std::string& key) { return languages.translate(key); });
         window.show();
         const int code = QApplication::exec();
         application.setBeforeErrorShown({});
+        application.setTranslate({});
         return code;
     } catch (const core::Error& e) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(e.text()));

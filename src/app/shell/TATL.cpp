@@ -3,9 +3,7 @@
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
-#include "app/shell/Autostart.h"
 #include "app/shell/CatTreeArea.h"
-#include "app/shell/ExampleFiles.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
 #include "app/shell/OneInstance.h"
@@ -15,19 +13,23 @@
 #include "app/shell/ViewFrame.h"
 #include "app/views/CatTreesView.h"
 #include "app/views/ViewRegistry.h"
+#include "core/examples/ExampleFiles.h"
+#include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/ActiveKMem.h"
+#include "core/shell/AutostartEntry.h"
 #include "core/shell/PanelLayout.h"
 #include "core/shell/PortablePath.h"
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/TimeRecording.h"
-#include "core/database/Persistence.h"
 #include "core/util/PfTimer.h"
 #include "core/time/Clock.h"
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
+#include "core/workspace/Workspace.h"
+#include "platform/Autostart.h"
 #include "platform/DurableFile.h"
 #include "platform/PosixFolderLock.h"
 
@@ -67,18 +69,17 @@ TATL::TATL(AppContext& context)
     : m_ctx(context), m_texts(*context.languages),
       m_store(std::make_unique<core::ActiveKMem>(std::make_unique<platform::PosixFolderLock>(),
                                                  platform::durableFileWriter())),
-      m_doc(std::make_unique<core::AdvTimerFile>(*context.clock)),
-      m_persistence(std::make_unique<core::Persistence>(*m_doc, m_files)), m_observer([this] { documentChanged(); }) {
+      m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)),
+      m_doc(&m_workspace->document()), m_observer([this] { documentChanged(); }) {
     setObjectName(QStringLiteral("TATL"));
-    m_doc->setPrompter(m_ctx.prompter);
+    m_workspace->setPrompter(m_ctx.prompter);
     m_doc->setFormatter(&m_formatter);
     m_doc->setTranslator([this](const std::string& key) { return m_texts.translate(key); });
-    m_persistence->setPrompter(m_ctx.prompter);
     m_treeContext = std::make_unique<CatTreeContext>(*m_doc, m_expanded, m_ctx.prompter);
     m_treeContext->openExternally = [this](const std::string& path) { return openExternally(path); };
     FileCommandHost& host = *this;
-    m_commands = std::make_unique<FileCommands>(host, *m_doc, *m_persistence, m_files, *m_ctx.prompter, m_texts);
-    m_examples = std::make_unique<ExampleFiles>(m_ctx.programFolder, m_ctx.settingsFolder, *m_ctx.clock, m_files);
+    m_commands = std::make_unique<FileCommands>(host, *m_workspace, *m_ctx.prompter, m_texts);
+    m_examples = std::make_unique<core::ExampleFiles>(m_ctx.programFolder, m_ctx.settingsFolder, *m_ctx.clock, m_files);
 
     // One instance per settings folder: later starts on the same folder ask this window to show itself.
     core::OptionsFile optionsFile(m_ctx.settingsFolder, platform::durableFileWriter());
@@ -232,10 +233,10 @@ void TATL::loadDocument(const std::string& path) {
     showRunningState();
     {
         core::Lifetime timer("startup loading", &m_doc->logger());
-        m_persistence->load(path);
+        m_workspace->open(path);
     }
-    if (!m_persistence->lastWarning().empty()) {
-        m_ctx.prompter->message(m_persistence->lastWarning(), std::string(core::kProgramTitle),
+    if (const auto& warning = m_workspace->lastWarning()) {
+        m_ctx.prompter->message(core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }), std::string(core::kProgramTitle),
                                 Prompter::Icon::Information);
     }
     for (std::int32_t id : m_state.filterCategories) {
@@ -254,29 +255,18 @@ void TATL::loadDocument(const std::string& path) {
     reconcile();
 }
 
-void TATL::newDocument(const std::vector<core::CatSysDescr>& systems) {
+void TATL::newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) {
     m_running = false;
     showRunningState();
-    m_doc->clear();
-    // The untitled database has no file: its changes must never land in another file's journal.
-    m_doc->setPath({});
-    for (const core::CatSysDescr& d : systems) {
-        m_doc->addCategorySystem(d.rootName, d.isUsersTree);
-    }
-    m_doc->finishUsersTreeAfterLoad();
-    // The trees a new database starts with are its baseline, not changes: nothing to undo or to save yet.
-    m_doc->journal().reset();
-    m_doc->journal().setBaseSize(0);
-    m_doc->journal().setClean(true);
-    m_doc->fullCalc();
-    m_doc->notify();
+    m_workspace->newDatabase(systems, userShaped);
 }
 
 void TATL::newEmptyDatabase() {
     setCurrentFile({});
     newDocument({{m_texts.translate("catsystems.default1"), -1, false},
                  {m_texts.translate("catsystems.default2"), -1, false},
-                 {m_texts.translate("catsystems.default3"), -1, true}});
+                 {m_texts.translate("catsystems.default3"), -1, true}},
+                false);
 }
 
 void TATL::setCurrentFile(const std::string& path) {
@@ -291,17 +281,7 @@ void TATL::setCurrentFile(const std::string& path) {
 
 void TATL::documentChanged() {
     // Every change reaches the journal file at once, so a crash loses nothing.
-    if (!m_doc->path().empty()) {
-        try {
-            m_persistence->persistJournal();
-        } catch (const core::Error&) {
-            // A journal that cannot be written must not stop the change; the next save still has it.
-        }
-    }
-    // The running session of this database must be known to the next start, even after a crash.
-    if (!m_store->busySaved()) {
-        m_store->saveBusy();
-    }
+    m_workspace->changed();
     updateUndo();
     if (m_built != nullptr && !m_switching) {
         m_built->refresh();
@@ -314,15 +294,11 @@ void TATL::documentChanged() {
 }
 
 void TATL::persistJournalNow() {
-    if (!m_doc->path().empty()) {
-        m_persistence->persistJournal();
-    }
+    m_workspace->persistJournal();
 }
 
 core::Period* TATL::runningSession() const {
-    // Only this copy's own session: another copy's running session in a shared database is not ours to show or
-    // to stop at close.
-    return m_doc->currentSession();
+    return m_workspace->runningSession();
 }
 
 bool TATL::storeAvailable() const {
@@ -336,10 +312,11 @@ std::string TATL::titleText() const {
 }
 
 void TATL::refreshTitle() {
-    setWindowTitle(
-        toQt(core::windowCaption(core::kProgramTitle, m_currentFile, m_texts.translate("project.DefaultName"))));
+    // The running session leads the caption too: the desktop's task bar and window switcher show the caption.
+    const std::string running = titleText();
+    setWindowTitle(toQt(core::windowCaption(running, m_currentFile, m_texts.translate("project.DefaultName"))));
     // The title names the running session where the desktop shows the minimised window, the tray and the timer.
-    const QString title = toQt(titleText());
+    const QString title = toQt(running);
     if (title != windowIconText()) {
         setWindowIconText(title);
         Q_EMIT titleChanged(title);
@@ -504,7 +481,7 @@ void TATL::synchronise() {
     core::Error failure;
     if (!m_currentFile.empty()) {
         try {
-            m_persistence->save(m_currentFile);
+            m_workspace->save();
         } catch (const core::Error& e) {
             ok = false;
             failure = e;
@@ -570,8 +547,8 @@ void TATL::editSettings() {
         return ok;
     };
     effects.setAutostart = [this](bool enabled) {
-        const std::string file = m_ctx.autostartFile.empty() ? defaultAutostartFile() : m_ctx.autostartFile;
-        return setAutostart(file, enabled, m_ctx.programFile);
+        const std::string file = m_ctx.autostartFile.empty() ? core::defaultAutostartFile() : m_ctx.autostartFile;
+        return platform::setAutostart(file, enabled, m_ctx.programFile);
     };
     TSettingsF dialog(m_texts, *m_ctx.prompter, values, effects, this);
     if (runDialog(dialog) == QDialog::Accepted) {
@@ -614,13 +591,15 @@ bool TATL::closeDocument() {
             }
         }
     }
-    if (!m_persistence->needsSave()) {
+    switch (m_workspace->closeStep()) {
+    case core::Workspace::CloseStep::Nothing:
         persistJournalNow();
         return true;
-    }
-    if (!m_currentFile.empty()) {
+    case core::Workspace::CloseStep::Save:
         m_commands->save();
         return true;
+    case core::Workspace::CloseStep::AskSave:
+        break;
     }
     if (m_ctx.prompter->askYesNo(m_texts.translate("file.save.olddata"), m_texts.translate("file.Save"),
                                  Prompter::Icon::Question) == Prompter::Answer::Yes) {
@@ -657,10 +636,8 @@ void TATL::finishShutdown() {
 }
 
 void TATL::endOfSession() {
-    if (core::Period* running = runningSession()) {
-        m_doc->stopSession(running);
-    }
-    if (m_persistence->needsSave() && !m_currentFile.empty()) {
+    m_workspace->stopRunning();
+    if (m_workspace->closeStep() == core::Workspace::CloseStep::Save) {
         m_commands->save();
     } else {
         persistJournalNow();

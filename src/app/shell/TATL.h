@@ -11,6 +11,7 @@
 #include "core/settings/SettingsDat.h"
 #include "core/shell/SyncSchedule.h"
 #include "core/shell/ViewTable.h"
+#include "core/workspace/Workspace.h"
 #include "platform/PosixFileAccess.h"
 
 #include <QMainWindow>
@@ -26,16 +27,15 @@ class QTimer;
 
 namespace horvik::core {
 class ActiveKMem;
+class ExampleFiles;
 class AdvTimerFile;
 class Period;
-class Persistence;
 } // namespace horvik::core
 
 namespace horvik::app {
 
 class CatTreeContext;
 class CatTreesView;
-class ExampleFiles;
 class FixedBars;
 class MainMenus;
 class OneInstance;
@@ -59,7 +59,7 @@ public:
     bool startupAborted() const { return m_aborted; }
 
     core::AdvTimerFile& document() { return *m_doc; }
-    core::Persistence& persistence() { return *m_persistence; }
+    core::Workspace& workspace() { return *m_workspace; }
     FileCommands& fileCommands() { return *m_commands; }
     ViewFrame& frame() { return *m_frame; }
     const std::string& currentFile() const override { return m_currentFile; }
@@ -140,7 +140,7 @@ private:
     void tearDownView(int afterStartScreen) override;
     void buildView() override;
     void loadDocument(const std::string& path) override;
-    void newDocument(const std::vector<core::CatSysDescr>& systems) override;
+    void newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) override;
     void newEmptyDatabase() override;
     void setCurrentFile(const std::string& path) override;
     void updateUndo() override;
@@ -185,8 +185,8 @@ private:
     QtDateTimeFormatter m_formatter;
     platform::PosixFileAccess m_files;
     std::unique_ptr<core::ActiveKMem> m_store;
-    std::unique_ptr<core::AdvTimerFile> m_doc;
-    std::unique_ptr<core::Persistence> m_persistence;
+    std::unique_ptr<core::Workspace> m_workspace;
+    core::AdvTimerFile* m_doc; // the workspace's document
     DocListener m_observer;
     core::ExpandedSet m_expanded;
     std::unique_ptr<CatTreeContext> m_treeContext;
@@ -194,7 +194,7 @@ private:
     FixedBars* m_bars = nullptr;
     std::unique_ptr<TimeRecorder> m_recorder;
     std::unique_ptr<FileCommands> m_commands;
-    std::unique_ptr<ExampleFiles> m_examples;
+    std::unique_ptr<core::ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
 
     core::Options m_options;

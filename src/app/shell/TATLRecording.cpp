@@ -39,8 +39,13 @@ void TATL::showRunningState() {
     m_bars->setRunning(m_running);
     m_startAction->setEnabled(!m_running);
     m_stopAction->setEnabled(m_running);
-    if (const core::Period* running = runningSession()) {
+    const core::Period* running = m_running ? runningSession() : nullptr;
+    if (running != nullptr) {
         m_bars->setTimeText(toQt(core::elapsedText(running->length(m_ctx.clock->now()))));
+    } else {
+        // The time shown belongs to a session that ended or to the database being replaced (whose session may
+        // run on in the store); Stop puts the ended session's length back afterwards.
+        m_bars->setTimeText(QString());
     }
     refreshTitle();
 }

@@ -37,6 +37,7 @@ void TimeRecorder::start() {
 
 void TimeRecorder::stop() {
     if (const auto length = core::stopRecording(m_doc)) {
+        // After the document's change, which has already cleared the time of the session that ended.
         m_bars.setTimeText(toQt(core::elapsedText(*length)));
     }
 }
@@ -60,17 +61,14 @@ void TimeRecorder::addManual() {
                            Prompter::Icon::Error);
         return;
     }
-    core::Period* session = m_doc.newSession(start, core::selectedCategories(m_doc));
-    session->setStopRaw(stop);
-    const core::Period* overlap = m_doc.findOverlap(session);
-    const std::string question = core::addSessionQuestion(m_doc, *session, overlap);
-    const auto answer = m_prompter.askOkCancel(question, m_texts.translate("session.AddingSession"),
-                                               overlap != nullptr ? Prompter::Icon::Warning : Prompter::Icon::Question);
-    if (answer == Prompter::Answer::Ok) {
-        m_doc.addSession(session);
-    } else {
-        m_doc.destroy(session);
-    }
+    core::addFinishedSession(m_doc, start, stop, core::selectedCategories(m_doc),
+                             [this](const core::Period& session, const core::Period* overlap) {
+                                 const std::string question = core::addSessionQuestion(m_doc, session, overlap);
+                                 return m_prompter.askOkCancel(question, m_texts.translate("session.AddingSession"),
+                                                               overlap != nullptr ? Prompter::Icon::Warning
+                                                                                  : Prompter::Icon::Question) ==
+                                        Prompter::Answer::Ok;
+                             });
 }
 
 void TimeRecorder::addSession() {

@@ -144,8 +144,8 @@ bool DatabaseReader::rewriteReferences(ZolMemWalker& w) {
         }
         const std::uint32_t field = f.tag();
         std::int32_t gid = f.readRef();
-        auto remap = m_doc.gidRemap().find(gid);
-        if (remap != m_doc.gidRemap().end()) {
+        auto remap = m_doc.merge().remap.find(gid);
+        if (remap != m_doc.merge().remap.end()) {
             gid = remap->second;
         }
         const bool exempt = tag == tags::kDeleteRecord ||
@@ -154,15 +154,15 @@ bool DatabaseReader::rewriteReferences(ZolMemWalker& w) {
         if (!exempt) {
             // Follow redirects; a cycle would be damage, so the walk is bounded.
             for (int hops = 0; hops < 1000; ++hops) {
-                auto it = m_doc.gidRedirect().find(gid);
-                if (it == m_doc.gidRedirect().end() || it->second == -1) {
+                auto it = m_doc.merge().redirect.find(gid);
+                if (it == m_doc.merge().redirect.end() || it->second == -1) {
                     break;
                 }
                 gid = it->second;
             }
         }
         GidObj* target = m_doc.findObject(gid);
-        if (target == nullptr || m_doc.retiredGids().contains(gid)) {
+        if (target == nullptr || m_doc.merge().retired.contains(gid)) {
             removeRecord(w);
             return false;
         }
@@ -184,7 +184,7 @@ bool DatabaseReader::rewriteReferences(ZolMemWalker& w) {
 }
 
 bool DatabaseReader::applyRecord(ZolMemWalker& w) {
-    if (m_doc.mergeMode() && !rewriteReferences(w)) {
+    if (m_doc.merge().replaying && !rewriteReferences(w)) {
         return false;
     }
     const std::uint32_t tag = w.tag();
@@ -212,7 +212,7 @@ bool DatabaseReader::applyRecord(ZolMemWalker& w) {
         return true;
     case tags::kMoveRecord:
         readMove(w);
-        if (m_doc.mergeMode() && m_moveRefused) {
+        if (m_doc.merge().replaying && m_moveRefused) {
             m_moveRefused = false;
             removeRecord(w);
             return false;
@@ -245,7 +245,7 @@ namespace {
 template <typename T> T* registerStored(AdvTimerFile& doc, std::unique_ptr<T> owned, ZolMemWalker& gidField) {
     T* object = owned.get();
     const std::int32_t stored = gidField.readGid();
-    if (!doc.mergeMode()) {
+    if (!doc.merge().replaying) {
         // The registry keeps every gid of the file from being drawn again; the few objects a load frees
         // enter the retired or file gids as they go.
         if (stored < 0 || !doc.registerNew(stored, owned.get())) {
@@ -254,14 +254,14 @@ template <typename T> T* registerStored(AdvTimerFile& doc, std::unique_ptr<T> ow
         (void)owned.release();
     } else if (stored >= 0 && doc.isFreeGid(stored)) {
         doc.registerObject(stored, owned.release());
-        doc.retiredGids().erase(stored);
-        doc.fileGids().erase(stored);
-        doc.gidRedirect()[stored] = -1;
+        doc.merge().retired.erase(stored);
+        doc.merge().fileGids.erase(stored);
+        doc.merge().redirect[stored] = -1;
     } else {
         const std::int32_t fresh = doc.createGid();
         gidField.writeGidInPlace(fresh);
         doc.registerObject(fresh, owned.release());
-        doc.gidRemap()[stored] = fresh;
+        doc.merge().remap[stored] = fresh;
     }
     return object;
 }
@@ -315,6 +315,20 @@ void rebook(AdvTimerFile& doc, Booked* item, CatSys* system, Category* category)
         throw Error();
     }
     item->replaceCategory(static_cast<std::size_t>(index), category);
+}
+
+// A session or to-do item is filed under one category of each tree, in the trees' order. A category from another
+// tree in a slot is damage: every later write would name a category the tree does not hold.
+void checkFiledPerTree(const AdvTimerFile& doc, const Booked* item) {
+    const auto& categories = item->categories();
+    if (categories.size() != doc.systemCount()) {
+        throw Error();
+    }
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (categories[i]->system() != doc.systems()[i]) {
+            throw Error();
+        }
+    }
 }
 
 // The fields a to-do record and a change record share; returns false for any other field.
@@ -467,12 +481,13 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
             break;
         }
     }
-    if (!hasStart || session->categories().size() != m_doc.systemCount()) {
+    if (!hasStart) {
         throw Error();
     }
+    checkFiledPerTree(m_doc, session);
     m_doc.listSession(session, false);
     if (!session->stopped() && m_doc.currentSession() == nullptr &&
-        (m_doc.mergeMode() || session->gid() == m_remembered)) {
+        (m_doc.merge().replaying || session->gid() == m_remembered)) {
         m_doc.setCurrentSession(session);
     }
 }
@@ -493,9 +508,7 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
             throw Error();
         }
     }
-    if (item->categories().size() != m_doc.systemCount()) {
-        throw Error();
-    }
+    checkFiledPerTree(m_doc, item);
     m_doc.listItem(item);
     item->enterOpenSets();
 }
@@ -514,7 +527,7 @@ void DatabaseReader::readChangeTodo(ZolMemWalker& w) {
     if (item == nullptr) {
         throw Error();
     }
-    if (m_doc.mergeMode()) {
+    if (m_doc.merge().replaying) {
         m_doc.undoStates().plans.push_back({item, item->categories(), item->dueDate, item->addTime, item->finishDate,
                                             item->completed, item->priority, item->text});
     }
@@ -551,7 +564,7 @@ void DatabaseReader::readRename(ZolMemWalker& w) {
     if (category == nullptr || name == nullptr) {
         throw Error();
     }
-    if (m_doc.mergeMode()) {
+    if (m_doc.merge().replaying) {
         m_doc.undoStates().cats.push_back({category, category->name(), category->relatedFile()});
     }
     category->setNameRaw(*name);
@@ -574,7 +587,7 @@ void DatabaseReader::readRelatedFile(ZolMemWalker& w) {
     if (category == nullptr) {
         throw Error();
     }
-    if (m_doc.mergeMode()) {
+    if (m_doc.merge().replaying) {
         m_doc.undoStates().cats.push_back({category, category->name(), category->relatedFile()});
     }
     category->setRelatedFileRaw(file);
@@ -622,17 +635,17 @@ void DatabaseReader::readDelete(ZolMemWalker& w) {
         throw Error(); // systems are never deleted by a record
     }
     const std::int32_t gid = object->gid();
-    if (m_doc.mergeMode()) {
+    if (m_doc.merge().replaying) {
         object->markDeleted();
         m_doc.keepDeleted(object);
         if (!object->redirectOnMerge()) {
-            m_doc.gidRedirect()[gid] = -1;
+            m_doc.merge().redirect[gid] = -1;
         }
         object->retireGid();
         return;
     }
     if (!object->redirectOnMerge()) {
-        m_doc.gidRedirect()[gid] = -1;
+        m_doc.merge().redirect[gid] = -1;
     }
     object->retireGid();
     m_doc.destroy(object);
@@ -650,7 +663,7 @@ void DatabaseReader::readChangeSession(ZolMemWalker& w) {
     if (session == nullptr) {
         throw Error();
     }
-    if (m_doc.mergeMode()) {
+    if (m_doc.merge().replaying) {
         m_doc.undoStates().periods.push_back(
             {session, session->categories(), session->start(), session->stop(), session->stopped()});
     }

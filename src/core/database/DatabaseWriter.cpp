@@ -1,32 +1,13 @@
 #include "core/database/DatabaseWriter.h"
 
 #include "core/model/AdvTimerFile.h"
-#include "core/records/RecordTags.h"
 
 namespace horvik::core {
 
 namespace {
 
-void writeSystem(const CatSys* system, ZolMem& out) {
-    out.beginContainer(tags::kCatSysRecord);
-    out.appendInt(system->gid(), tags::kGid);
-    if (system->usersFlag() != -1) {
-        out.appendInt(system->usersFlag(), tags::kUsersFlag);
-    }
-    out.endContainer();
-}
-
-void writeCategory(const Category* c, ZolMem& out) {
-    out.beginContainer(tags::kCategoryRecord);
-    out.appendInt(c->gid(), tags::kGid);
-    out.appendInt(c->parent() != nullptr ? c->parent()->gid() : c->system()->gid(), tags::kMainRef);
-    out.appendText(c->name(), tags::kName);
-    out.appendText(c->relatedFile(), tags::kRelatedFile);
-    out.endContainer();
-}
-
 void writeSubtree(const Category* c, ZolMem& out) {
-    writeCategory(c, out);
+    c->writeRecord(out);
     for (const Category* child : c->children()) {
         writeSubtree(child, out);
     }
@@ -37,7 +18,7 @@ void writeSubtree(const Category* c, ZolMem& out) {
 void writeFull(const AdvTimerFile& document, ZolMem& out) {
     out.reset();
     for (const CatSys* system : document.systems()) {
-        writeSystem(system, out);
+        system->writeRecord(out);
         writeSubtree(system->root(), out);
     }
     for (const Period* s : document.sessions()) {
@@ -51,13 +32,13 @@ void writeFull(const AdvTimerFile& document, ZolMem& out) {
 void writeFiltered(const AdvTimerFile& document, ZolMem& out) {
     out.reset();
     for (const CatSys* system : document.systems()) {
-        writeSystem(system, out);
+        system->writeRecord(out);
         std::vector<const Category*> ancestors;
         for (const Category* c = system->filterCategory()->parent(); c != nullptr; c = c->parent()) {
             ancestors.push_back(c);
         }
         for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-            writeCategory(*it, out);
+            (*it)->writeRecord(out);
         }
         writeSubtree(system->filterCategory(), out);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,9 @@ public:
     virtual bool sync() = 0;
     /// Cuts the file back to size bytes.
     virtual bool truncate(std::int64_t size) = 0;
+    /// The system's reason for the last failed write, sync or truncate ("No space left on device"); empty
+    /// when unknown.
+    virtual std::string lastError() const { return {}; }
 };
 
 /// The file operations storage needs; the platform layer implements them, tests may fake them.
@@ -39,6 +44,17 @@ public:
     virtual bool writeWholeFile(const std::string& path, std::string_view bytes) = 0;
     virtual std::optional<std::string> readWholeFile(const std::string& path) = 0;
     virtual bool removeFile(const std::string& path) = 0;
+    /// The system's reason for the last failed writeWholeFile; empty when unknown.
+    virtual std::string lastError() const { return {}; }
 };
+
+/// "Could not write to <path>", with the system's reason on the next line when there is one.
+inline Error writeError(const std::string& path, const std::string& reason) {
+    Error error = Error::keyed("file.write.error.msg", path);
+    if (!reason.empty()) {
+        error.withSuffix("\n" + reason);
+    }
+    return error;
+}
 
 } // namespace horvik::core

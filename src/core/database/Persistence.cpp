@@ -51,7 +51,7 @@ bool Persistence::needsSave() const {
 }
 
 void Persistence::load(const std::string& path) {
-    m_warning.clear();
+    m_warning.reset();
     m_doc.clear();
     auto file = m_files.openForRead(path);
     if (!file) {
@@ -77,8 +77,7 @@ void Persistence::load(const std::string& path) {
         throw Error::keyed("file.open.invalid.msg", path);
     }
     if (whole < content.payloadSize()) {
-        m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
-                    " bytes of the file are not complete records and were left out.";
+        m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
     }
 
     readJournalFile(path);
@@ -134,24 +133,20 @@ void Persistence::load(const std::string& path) {
             journal = keptJournal;
             whole = last;
             applyAll(whole);
-            m_warning = "The last " + std::to_string(content.payloadSize() - whole) +
-                        " bytes of the file are not complete records and were left out.";
+            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
         }
         if (!journal.empty()) {
-            m_doc.setMergeMode(true);
+            MergeContext::Replay own(m_doc.merge());
             DatabaseReader replay(m_doc, remembered);
             replay.apply(journal, 0, journal.payloadSize());
-            m_doc.setMergeMode(false);
             checkSystemsHaveRoots(m_doc);
         }
     } catch (const Error& e) {
-        m_doc.setMergeMode(false);
         const std::string reason = e.text();
         m_doc.clear();
         throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
     }
     m_doc.finishUsersTreeAfterLoad();
-    m_doc.setBaseSize(static_cast<std::int64_t>(whole));
     journal.setBaseSize(static_cast<std::int32_t>(whole));
     journal.setClean(journal.empty());
     {
@@ -192,7 +187,7 @@ void Persistence::readJournalFile(const std::string& path) {
 }
 
 void Persistence::save(const std::string& path) {
-    m_warning.clear();
+    m_warning.reset();
     if (path != m_doc.path()) {
         throw Error("Cannot save to another filename: " + path + ". Loaded from " + m_doc.path());
     }
@@ -204,11 +199,11 @@ void Persistence::save(const std::string& path) {
     if (size < 0) {
         throw Error::keyed("merge.error.open");
     }
-    const std::int64_t base = m_doc.baseSize();
+    SavingZolMem& journal = m_doc.journal();
+    const std::int64_t base = journal.baseSize();
     if (size < base) {
         throw Error::keyed("merge.error.shrinked");
     }
-    SavingZolMem& journal = m_doc.journal();
     if (size > base) {
         if (size > kMaxFileSize) {
             throw Error::keyed("merge.error.open");
@@ -222,11 +217,13 @@ void Persistence::save(const std::string& path) {
             const std::string aside = path + ".incomplete-" + std::to_string(base + static_cast<std::int64_t>(whole));
             const std::string_view tail(reinterpret_cast<const char*>(appended.payload()) + whole,
                                         appended.payloadSize() - whole);
-            if (!m_files.writeWholeFile(aside, tail) || !file->truncate(base + static_cast<std::int64_t>(whole)) ||
-                !file->sync()) {
-                throw Error::keyed("file.write.error.msg", path);
+            if (!m_files.writeWholeFile(aside, tail)) {
+                throw writeError(aside, m_files.lastError());
             }
-            m_warning = "An incomplete record at the end of the database was moved to " + aside + ".";
+            if (!file->truncate(base + static_cast<std::int64_t>(whole)) || !file->sync()) {
+                throw writeError(path, file->lastError());
+            }
+            m_warning = Error::keyed("merge.incompleteMovedAside", aside);
             size = base + static_cast<std::int64_t>(whole);
         }
         if (whole > 0) {
@@ -244,8 +241,9 @@ void Persistence::save(const std::string& path) {
             }
             const std::int32_t current = m_doc.currentSession() != nullptr ? m_doc.currentSession()->gid() : -1;
             auto find = [this](std::int32_t gid) -> GidObj* {
-                auto remap = m_doc.gidRemap().find(gid);
-                return m_doc.findObject(remap != m_doc.gidRemap().end() ? remap->second : gid);
+                const auto& remapped = m_doc.merge().remap;
+                auto remap = remapped.find(gid);
+                return m_doc.findObject(remap != remapped.end() ? remap->second : gid);
             };
             auto restoreHeld = [&] {
                 for (std::size_t i = 0; i < m_doc.systems().size() && i < held.size(); ++i) {
@@ -275,19 +273,18 @@ void Persistence::save(const std::string& path) {
                 m_doc.clearMergeBookkeeping();
                 DatabaseReader others(m_doc);
                 others.apply(appended, 0, whole);
-                m_doc.setBaseSize(size);
                 journal.setBaseSize(static_cast<std::int32_t>(size));
-                m_doc.setMergeMode(true);
-                DatabaseReader replay(m_doc);
-                replay.apply(journal, 0, journal.payloadSize());
-                m_doc.setMergeMode(false);
+                {
+                    MergeContext::Replay own(m_doc.merge());
+                    DatabaseReader replay(m_doc);
+                    replay.apply(journal, 0, journal.payloadSize());
+                }
                 checkSystemsHaveRoots(m_doc);
                 restoreHeld();
                 m_doc.clearMergeBookkeeping();
                 m_doc.fullCalc();
                 m_doc.notify();
             } catch (const Error& e) {
-                m_doc.setMergeMode(false);
                 throw Error::keyed("merge.error.logical").withPrefix(e.text() + "\n");
             }
         } else {
@@ -306,12 +303,12 @@ void Persistence::save(const std::string& path) {
             throw Error::keyed("file.write.error.msg", path);
         }
         if (!file->writeAt(size, journal.payload(), n) || !file->sync()) {
+            const std::string reason = file->lastError();
             file->truncate(size);
             file->sync();
-            throw Error::keyed("file.write.error.msg", path);
+            throw writeError(path, reason);
         }
-        m_doc.setBaseSize(size + static_cast<std::int64_t>(n));
-        journal.setBaseSize(static_cast<std::int32_t>(m_doc.baseSize()));
+        journal.setBaseSize(static_cast<std::int32_t>(size + static_cast<std::int64_t>(n)));
         journal.reset();
         m_doc.clearMergeBookkeeping();
     }
@@ -326,7 +323,7 @@ void Persistence::saveAs(const std::string& path) {
     writeFull(m_doc, full);
     const std::string_view bytesOut(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
     if (!m_files.writeWholeFile(path, bytesOut)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, m_files.lastError());
     }
     const std::string oldPath = m_doc.path();
     m_doc.journal().reset();
@@ -336,7 +333,6 @@ void Persistence::saveAs(const std::string& path) {
     }
     m_doc.setPath(path);
     m_doc.activeStore().dropJournal(path);
-    m_doc.setBaseSize(static_cast<std::int64_t>(full.payloadSize()));
     m_doc.journal().setBaseSize(static_cast<std::int32_t>(full.payloadSize()));
     m_doc.journal().setClean(true);
     m_doc.clearMergeBookkeeping();
@@ -349,7 +345,7 @@ std::int64_t Persistence::saveToNew(const std::string& path) {
     writeFiltered(m_doc, filtered);
     const std::string_view bytesOut(reinterpret_cast<const char*>(filtered.payload()), filtered.payloadSize());
     if (!m_files.writeWholeFile(path, bytesOut)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, m_files.lastError());
     }
     return static_cast<std::int64_t>(filtered.payloadSize());
 }

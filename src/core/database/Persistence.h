@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/database/FileAccess.h"
+#include "core/util/Error.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace horvik::core {
@@ -40,8 +42,9 @@ public:
     void persistJournal();
     bool needsSave() const;
 
-    /// A note for the user about the last load or save (for example an incomplete tail); empty when none.
-    const std::string& lastWarning() const { return m_warning; }
+    /// A note for the user about the last load or save (an incomplete tail left out or moved aside), keyed
+    /// like an error; none when there is nothing to say.
+    const std::optional<Error>& lastWarning() const { return m_warning; }
 
 private:
     void readJournalFile(const std::string& path);
@@ -49,7 +52,7 @@ private:
     AdvTimerFile& m_doc;
     FileAccess& m_files;
     Prompter* m_prompter = nullptr;
-    std::string m_warning;
+    std::optional<Error> m_warning;
 };
 
 } // namespace horvik::core

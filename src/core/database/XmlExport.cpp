@@ -37,27 +37,36 @@ public:
         m_out.append(buffer, result.ptr);
     }
 
-    // Quotes stay as they are: the escaped texts only ever appear as element content.
+    // Quotes stay as they are: the escaped texts only ever appear as element content. Characters XML cannot
+    // hold at all (control characters other than tab and line breaks, U+FFFE, U+FFFF), which old files may
+    // have in their texts, become U+FFFD so the document stays well-formed.
     void escaped(std::string_view text) {
+        static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
         std::size_t plain = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
             std::string_view entity;
-            switch (text[i]) {
-            case '&':
+            std::size_t length = 1;
+            if (c == '&') {
                 entity = "&amp;";
-                break;
-            case '<':
+            } else if (c == '<') {
                 entity = "&lt;";
-                break;
-            case '>':
+            } else if (c == '>') {
                 entity = "&gt;";
-                break;
-            default:
+            } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                entity = kReplacement;
+            } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                       (static_cast<unsigned char>(text[i + 2]) == 0xBE ||
+                        static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
+                entity = kReplacement;
+                length = 3;
+            } else {
                 continue;
             }
             m_out.append(text.substr(plain, i - plain));
             m_out.append(entity);
-            plain = i + 1;
+            plain = i + length;
+            i += length - 1;
         }
         m_out.append(text.substr(plain));
     }
@@ -214,7 +223,7 @@ std::string buildXml(const AdvTimerFile& document, bool treesOnly) {
 std::int64_t exportXml(const AdvTimerFile& document, const std::string& path, bool treesOnly, FileAccess& files) {
     const std::string bytes = buildXml(document, treesOnly);
     if (!files.writeWholeFile(path, bytes)) {
-        throw Error::keyed("file.write.error.msg", path);
+        throw writeError(path, files.lastError());
     }
     return static_cast<std::int64_t>(bytes.size());
 }

@@ -1,6 +1,7 @@
 #include "core/examples/ExampleGenerator.h"
 
 #include "core/model/AdvTimerFile.h"
+#include "core/shell/TimeRecording.h"
 #include "core/time/DateTime.h"
 
 #include <vector>
@@ -74,9 +75,7 @@ void fillExample(AdvTimerFile& document, double today, ExampleRandom& random) {
             if (wd == 1 || wd == 7 || stop <= start) {
                 continue;
             }
-            Period* session = document.newSession(start, categories);
-            session->setStopRaw(stop);
-            document.addSession(session);
+            addFinishedSession(document, start, stop, categories);
         }
     }
 

@@ -18,36 +18,78 @@ int ColumnLayout::sum() const {
     return std::accumulate(m_widths.begin(), m_widths.end(), 0);
 }
 
-void ColumnLayout::fit(int clientWidth, bool fixedLayout) {
+void ColumnLayout::fit(int clientWidth, bool fixedLayout, const std::vector<int>& least) {
     if (m_widths.empty()) {
         return;
     }
     const int total = sum();
     // Narrow sections are meant to stay narrow (markers, icons), unless the header is small anyway.
-    auto flexible = [total](int w) { return w > 9 || total <= 300; };
+    std::vector<bool> flexible;
     int fixedSum = 0;
     int flexibleSum = 0;
     for (int w : m_widths) {
-        (flexible(w) ? flexibleSum : fixedSum) += w;
+        flexible.push_back(w > 9 || total <= 300);
+        (flexible.back() ? flexibleSum : fixedSum) += w;
     }
     if (flexibleSum == 0) {
         return;
     }
     const double scale = static_cast<double>(clientWidth - fixedSum) / flexibleSum;
     int newSum = 0;
-    for (int& w : m_widths) {
-        if (flexible(w)) {
+    for (std::size_t i = 0; i < m_widths.size(); ++i) {
+        int& w = m_widths[i];
+        if (flexible[i]) {
             w = static_cast<int>(w * scale + 0.5);
         }
         w = std::max(w, kMinWidth);
         newSum += w;
     }
     m_widths.back() += clientWidth - newSum;
+    widenToLeast(clientWidth, least, flexible);
     if (!fixedLayout) {
         for (std::size_t i = 0; i + 1 < m_widths.size(); ++i) {
             m_maxWidths[i] = m_widths[i] + m_widths[i + 1] - kMinWidth;
         }
         m_maxWidths.back() = kNoMaximum;
+    }
+}
+
+void ColumnLayout::widenToLeast(int clientWidth, const std::vector<int>& least, const std::vector<bool>& flexible) {
+    const std::size_t n = m_widths.size();
+    // No content claims more than an equal share: a tree's totals must not squeeze its names away.
+    const int share = clientWidth / static_cast<int>(n);
+    const auto need = [&](std::size_t i) { return i < least.size() ? std::min(least[i], share) : 0; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const int missing = need(i) - m_widths[i];
+        if (missing <= 0) {
+            continue;
+        }
+        std::vector<int> spare(n, 0);
+        int spareSum = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j != i && flexible[j]) {
+                spare[j] = std::max(m_widths[j] - std::max(need(j), kMinWidth), 0);
+                spareSum += spare[j];
+            }
+        }
+        const int take = std::min(missing, spareSum);
+        if (take <= 0) {
+            continue;
+        }
+        int taken = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const int give = static_cast<int>(static_cast<long long>(take) * spare[j] / spareSum);
+            m_widths[j] -= give;
+            spare[j] -= give;
+            taken += give;
+        }
+        // What the rounding left goes from the first sections that still have some to spare.
+        for (std::size_t j = 0; j < n && taken < take; ++j) {
+            const int give = std::min(spare[j], take - taken);
+            m_widths[j] -= give;
+            taken += give;
+        }
+        m_widths[i] += take;
     }
 }
 

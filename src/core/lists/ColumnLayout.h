@@ -25,7 +25,11 @@ public:
     /// Scales the flexible sections to `clientWidth`; the last one absorbs the rounding. A section is fixed when
     /// it is 9 pixels or narrower and the sections together are wider than 300 pixels. Unless the layout is
     /// fixed, each section's maximum becomes its width plus its right neighbour's minus 5.
-    void fit(int clientWidth, bool fixedLayout);
+    ///
+    /// `least` holds, per section, the width its content needs (0 or missing: none). A section narrower than
+    /// that is widened to it, up to an equal share of the client width, with width the other flexible sections
+    /// give in proportion to what they have above their own need.
+    void fit(int clientWidth, bool fixedLayout, const std::vector<int>& least = {});
 
     /// A divider drag proposes `proposed` for section `index`: the section and its right neighbour trade the
     /// difference, nothing else moves. The last section cannot be dragged. Returns whether a width changed.
@@ -37,6 +41,8 @@ public:
     int sectionAt(int x) const;
 
 private:
+    void widenToLeast(int clientWidth, const std::vector<int>& least, const std::vector<bool>& flexible);
+
     std::vector<int> m_widths;
     std::vector<int> m_maxWidths;
 };

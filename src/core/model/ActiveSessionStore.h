@@ -24,6 +24,8 @@ public:
     virtual std::int32_t busy(const std::string& databasePath) const = 0;
     /// Writes the busy file (after a save).
     virtual void saveBusy() = 0;
+    /// Whether the busy file holds what setBusy last recorded.
+    virtual bool busySaved() const = 0;
 };
 
 /// A store that remembers nothing and keeps no journal file.
@@ -35,6 +37,7 @@ public:
     void setBusy(const std::string&, std::int32_t) override {}
     std::int32_t busy(const std::string&) const override { return -1; }
     void saveBusy() override {}
+    bool busySaved() const override { return true; }
 };
 
 } // namespace horvik::core

@@ -54,11 +54,8 @@ void AdvTimerFile::freeAll() {
 void AdvTimerFile::clear() {
     freeAll();
     m_keptDeleted.clear();
-    m_gidRemap.clear();
-    m_gidRedirect.clear();
-    m_retiredGids.clear();
-    m_fileGids.clear();
-    m_mergeMode = false;
+    m_merge.clear();
+    m_merge.replaying = false;
     m_systems.clear();
     m_usersTreeIndex = -2;
     m_rebooked.clear();
@@ -74,12 +71,18 @@ void AdvTimerFile::clear() {
     m_undo.clear();
     m_journal.reset();
     m_journal.setClean(true);
-    m_baseSize = 0;
+    m_journal.setBaseSize(0);
+}
+
+void AdvTimerFile::treatAsSaved() {
+    m_journal.reset();
+    m_journal.setClean(true);
+    m_undo.clear();
 }
 
 bool AdvTimerFile::isFreeGid(std::int32_t gid) const {
-    return gid != -1 && !m_registry.contains(gid) && m_gidRemap.count(gid) == 0 && m_gidRedirect.count(gid) == 0 &&
-           !m_retiredGids.contains(gid) && !m_fileGids.contains(gid);
+    return gid != -1 && !m_registry.contains(gid) && m_merge.remap.count(gid) == 0 && m_merge.redirect.count(gid) == 0 &&
+           !m_merge.retired.contains(gid) && !m_merge.fileGids.contains(gid);
 }
 
 std::int32_t AdvTimerFile::createGid() {
@@ -172,10 +175,7 @@ void AdvTimerFile::destroy(GidObj* object) {
 }
 
 void AdvTimerFile::clearMergeBookkeeping() {
-    m_gidRemap.clear();
-    m_gidRedirect.clear();
-    m_retiredGids.clear();
-    m_fileGids.clear();
+    m_merge.clear();
     m_undo.clear();
     const std::vector<GidObj*> kept = std::move(m_keptDeleted);
     m_keptDeleted.clear();
@@ -258,7 +258,7 @@ void AdvTimerFile::setSystemRoot(CatSys* system, Category* root) {
         });
         for (GidObj* o : tree) {
             // Its gid came from the file: keep it from being drawn again while the file is read.
-            m_fileGids.insert(o->gid());
+            m_merge.fileGids.insert(o->gid());
             freeObject(o);
         }
     }
@@ -275,16 +275,7 @@ CatSys* AdvTimerFile::addCategorySystem(const std::string& rootName, bool isUser
     system->setUsersFlag(isUsersTree ? 1 : 0);
     appendSystem(system);
 
-    m_journal.beginContainer(tags::kCatSysRecord);
-    m_journal.appendInt(system->gid(), tags::kGid);
-    m_journal.appendInt(system->usersFlag(), tags::kUsersFlag);
-    m_journal.beginContainer(tags::kCategoryRecord);
-    m_journal.appendInt(root->gid(), tags::kGid);
-    m_journal.appendInt(system->gid(), tags::kMainRef);
-    m_journal.appendText(root->name(), tags::kName);
-    m_journal.appendText(root->relatedFile(), tags::kRelatedFile);
-    m_journal.endContainer();
-    m_journal.endContainer();
+    system->writeRecord(m_journal, root);
     notify();
     return system;
 }
@@ -326,11 +317,7 @@ Category* AdvTimerFile::addChild(Category* parent, const std::string& name) {
     auto* category = create<Category>(parent->system());
     category->setNameRaw(name);
     parent->insertChild(category);
-    m_journal.beginContainer(tags::kCategoryRecord);
-    m_journal.appendInt(category->gid(), tags::kGid);
-    m_journal.appendInt(parent->gid(), tags::kMainRef);
-    m_journal.appendText(name, tags::kName);
-    m_journal.endContainer();
+    category->writeRecord(m_journal, false);
     m_indexesDirty = true;
     notify();
     return category;

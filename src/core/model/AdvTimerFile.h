@@ -5,6 +5,7 @@
 #include "core/model/Category.h"
 #include "core/model/DocView.h"
 #include "core/model/GidTable.h"
+#include "core/model/MergeContext.h"
 #include "core/model/Period.h"
 #include "core/model/Plan.h"
 #include "core/model/UndoState.h"
@@ -101,14 +102,10 @@ public:
     /// Frees an object: it leaves the registry and every list.
     void destroy(GidObj* object);
 
-    // Merge bookkeeping (see the storage reader).
-    std::map<std::int32_t, std::int32_t>& gidRemap() { return m_gidRemap; }
-    std::map<std::int32_t, std::int32_t>& gidRedirect() { return m_gidRedirect; }
-    GidSet& retiredGids() { return m_retiredGids; }
-    GidSet& fileGids() { return m_fileGids; }
-    bool mergeMode() const { return m_mergeMode; }
-    void setMergeMode(bool on) { m_mergeMode = on; }
-    /// Forgets remaps, redirects, retired and file gids, the undo snapshots, and frees kept deleted objects.
+    /// What a merge or a journal replay needs to know about gids (see the database reader).
+    MergeContext& merge() { return m_merge; }
+    const MergeContext& merge() const { return m_merge; }
+    /// Forgets the merge context, the undo snapshots, and frees kept deleted objects.
     void clearMergeBookkeeping();
     void keepDeleted(GidObj* object) { m_keptDeleted.push_back(object); }
 
@@ -223,10 +220,10 @@ public:
     // --- Persistence state ---------------------------------------------------------------------------------
     SavingZolMem& journal() { return m_journal; }
     const SavingZolMem& journal() const { return m_journal; }
+    /// The current state becomes the saved one: the journal is emptied, nothing is left to undo or to save.
+    void treatAsSaved();
     const std::string& path() const { return m_path; }
     void setPath(std::string p) { m_path = std::move(p); }
-    std::int64_t baseSize() const { return m_baseSize; }
-    void setBaseSize(std::int64_t s) { m_baseSize = s; }
 
     /// Forgets which categories lie in the filter subtrees (after the trees' shape changed).
     void invalidateFilterMarks() { ++m_filterStamp; }
@@ -262,11 +259,7 @@ private:
 
     GidTable<GidObj*> m_registry;
     std::vector<GidObj*> m_keptDeleted;
-    std::map<std::int32_t, std::int32_t> m_gidRemap;
-    std::map<std::int32_t, std::int32_t> m_gidRedirect;
-    GidSet m_retiredGids;
-    GidSet m_fileGids;
-    bool m_mergeMode = false;
+    MergeContext m_merge;
 
     std::vector<CatSys*> m_systems;
     int m_usersTreeIndex = -2;
@@ -290,7 +283,6 @@ private:
 
     SavingZolMem m_journal;
     std::string m_path;
-    std::int64_t m_baseSize = 0;
 };
 
 } // namespace horvik::core

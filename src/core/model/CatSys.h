@@ -7,6 +7,7 @@
 namespace horvik::core {
 
 class Category;
+class ZolMem;
 
 /// One category tree. Its name is its root's name.
 class CatSys : public GidObj {
@@ -26,6 +27,9 @@ public:
     /// 1 = users tree, 0 = not, -1 = unknown (never written).
     std::int32_t usersFlag() const { return m_usersFlag; }
     void setUsersFlag(std::int32_t v) { m_usersFlag = v; }
+    /// The tree's record: its gid and users flag (when known), with `nested` (the root of a tree created in
+    /// this copy) inside it, so that replaying the record creates the tree whole.
+    void writeRecord(ZolMem& buffer, const Category* nested = nullptr) const;
 
 private:
     Category* m_root = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/model/AdvTimerFile.h"
 #include "core/records/RecordTags.h"
+#include "core/records/ZolMem.h"
 #include "core/util/Text.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ bool Category::redirectOnMerge() {
         return false;
     }
     const std::int32_t target = m_parent->gid();
-    forSubtree([&](Category* c) { document().gidRedirect()[c->gid()] = target; });
+    forSubtree([&](Category* c) { document().merge().redirect[c->gid()] = target; });
     return true;
 }
 
@@ -111,13 +112,36 @@ GidObj* Category::mergeTarget(std::uint32_t recordTag, std::uint32_t fieldTag) {
     return nullptr;
 }
 
+void Category::writeRecord(ZolMem& buffer, bool withRelatedFile) const {
+    buffer.beginContainer(tags::kCategoryRecord);
+    buffer.appendInt(gid(), tags::kGid);
+    buffer.appendInt(m_parent != nullptr ? m_parent->gid() : m_system->gid(), tags::kMainRef);
+    buffer.appendText(m_name, tags::kName);
+    if (withRelatedFile) {
+        buffer.appendText(m_relatedFile, tags::kRelatedFile);
+    }
+    buffer.endContainer();
+}
+
+void CatSys::writeRecord(ZolMem& buffer, const Category* nested) const {
+    buffer.beginContainer(tags::kCatSysRecord);
+    buffer.appendInt(gid(), tags::kGid);
+    if (m_usersFlag != -1) {
+        buffer.appendInt(m_usersFlag, tags::kUsersFlag);
+    }
+    if (nested != nullptr) {
+        nested->writeRecord(buffer);
+    }
+    buffer.endContainer();
+}
+
 const std::string& CatSys::name() const {
     static const std::string kEmpty;
     return m_root != nullptr ? m_root->name() : kEmpty;
 }
 
 void GidObj::retireGid() {
-    m_document->retiredGids().insert(m_gid);
+    m_document->merge().retired.insert(m_gid);
 }
 
 } // namespace horvik::core

@@ -12,9 +12,15 @@ class Plan;
 
 /// A node of a category tree. Children are kept in descending case-insensitive name order, so walking the
 /// list from its end gives ascending order.
+class ZolMem;
+
 class Category : public GidObj {
 public:
     Category(AdvTimerFile& document, CatSys* system);
+
+    /// The category's record: gid, parent (the tree for a root), name and related file. The record of a
+    /// category just added under a parent leaves the related file out (it has none yet).
+    void writeRecord(ZolMem& buffer, bool withRelatedFile = true) const;
 
     const std::string& name() const { return m_name; }
     void setNameRaw(std::string name) { m_name = std::move(name); }

@@ -46,7 +46,7 @@ public:
     void rename(const std::string& oldPath, const std::string& newPath);
 
     /// Whether busy.dat holds the busy map: false after a change until a successful save.
-    bool busySaved() const { return m_busySaved; }
+    bool busySaved() const override { return m_busySaved; }
     /// Whether the last write of activeir.dat succeeded.
     bool journalSaved() const { return m_journalSaved; }
     const std::string& folder() const { return m_folder; }

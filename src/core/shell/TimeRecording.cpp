@@ -56,7 +56,11 @@ Period* startRecording(AdvTimerFile& document) {
         firstSystemWithoutSelection(document) >= 0) {
         return nullptr;
     }
-    Period* session = document.newSession(document.now(), selectedCategories(document));
+    return startSession(document, document.now(), selectedCategories(document));
+}
+
+Period* startSession(AdvTimerFile& document, double start, const std::vector<Category*>& categories) {
+    Period* session = document.newSession(start, categories);
     // Current before it is added, so the one change signal already shows it running.
     document.setCurrentSession(session);
     document.addSession(session);
@@ -72,10 +76,14 @@ std::optional<double> stopRecording(AdvTimerFile& document) {
     return session->length(document.now());
 }
 
-Period* addFinishedSession(AdvTimerFile& document, double start, double stop,
-                           const std::vector<Category*>& categories) {
+Period* addFinishedSession(AdvTimerFile& document, double start, double stop, const std::vector<Category*>& categories,
+                           const ConfirmSession& confirm) {
     Period* session = document.newSession(start, categories);
     session->setStopRaw(stop);
+    if (confirm && !confirm(*session, document.findOverlap(session))) {
+        document.destroy(session);
+        return nullptr;
+    }
     document.addSession(session);
     return session;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,18 @@ Period* startRecording(AdvTimerFile& document);
 /// Stops the current session now. Returns its length, or none when no session was running.
 std::optional<double> stopRecording(AdvTimerFile& document);
 
-/// Adds a finished session from `start` to `stop` on the given categories (one per system) and returns it.
-Period* addFinishedSession(AdvTimerFile& document, double start, double stop, const std::vector<Category*>& categories);
+/// Starts a running session at `start` on the given categories (one per system) and makes it the current
+/// session. The one way a running session is added.
+Period* startSession(AdvTimerFile& document, double start, const std::vector<Category*>& categories);
+
+/// Decides whether a session about to be added goes in, knowing the stored session it overlaps (or none).
+using ConfirmSession = std::function<bool(const Period& session, const Period* overlap)>;
+
+/// Adds a finished session from `start` to `stop` on the given categories (one per system) and returns it. The
+/// one way a finished session is added: with `confirm`, the session is shown to it first and is dropped (none
+/// returned, nothing changed) when it says no.
+Period* addFinishedSession(AdvTimerFile& document, double start, double stop, const std::vector<Category*>& categories,
+                           const ConfirmSession& confirm = {});
 
 /// The message when a system has no selection: "catsystems.session.categorize" names the system twice.
 std::string missingSelectionText(const AdvTimerFile& document, int systemIndex);

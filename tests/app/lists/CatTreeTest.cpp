@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolTip>
 
 using namespace horvik;
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void narrowTreeShowsOnlyTheSelectedName();
     void rebuildKeepsTheSelectedCategoryAndFollowsDeletes();
     void displayModeSetsTheNumberColumn();
+    void theNumberColumnFitsItsWidestTotalAndItsCaption();
     void doubleClickNotifiesAndOpensTheRelatedFile();
     void nameThatDoesNotFitGetsAHint();
     void rightClicksAskForTheCommandMenusExceptInAPicker();
@@ -326,6 +328,37 @@ void CatTreeTest::displayModeSetsTheNumberColumn() {
         QCOMPARE(h.panel.header()->model()->headerData(1, Qt::Horizontal).toString(),
                  QString::fromStdString(englishText(key)));
     }
+}
+
+void CatTreeTest::theNumberColumnFitsItsWidestTotalAndItsCaption() {
+    TreeWorld w;
+    // 3082 hours on Work: at the width of a default layout's tree the 4:1 split cut this to "3082…".
+    core::Period* session = w.doc.newSession(w.clock.now() - 3082.0 / 24, {w.work, w.call});
+    session->setStopRaw(w.clock.now());
+    w.doc.addSession(session);
+    w.doc.fullCalc();
+    const QString total = QString::fromStdString(w.doc.lengthText(w.work));
+    QCOMPARE(total, QStringLiteral("3082:00"));
+    TreeHost h(w, TreeMode::RecordTree, w.projects, QSize(200, 300));
+    QHeaderView* header = h.panel.header();
+    const int client = h.tree->viewport()->width();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const auto fits = [&] {
+        const int number = header->sectionSize(1);
+        const QString caption = header->model()->headerData(1, Qt::Horizontal).toString();
+        return header->sectionSize(0) + number == client &&
+               number > h.tree->viewport()->fontMetrics().horizontalAdvance(total) &&
+               number >= header->fontMetrics().horizontalAdvance(caption) + 2 * margin;
+    };
+    QVERIFY(header->sectionSize(1) > qRound(client * 0.2));
+    QVERIFY(fits());
+    // Another mode's caption is fitted in the same way; the names keep at least half of a narrow tree.
+    h.tree->setDisplayMode(1);
+    QVERIFY(fits());
+    h.panel.resize(110, 300);
+    QCoreApplication::processEvents();
+    QVERIFY(header->sectionSize(0) >= h.tree->viewport()->width() / 2);
+    QCOMPARE(header->sectionSize(0) + header->sectionSize(1), h.tree->viewport()->width());
 }
 
 void CatTreeTest::doubleClickNotifiesAndOpensTheRelatedFile() {

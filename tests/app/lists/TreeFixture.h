@@ -57,8 +57,7 @@ struct TreeWorld {
         gamma = doc.addChild(projects->root(), "gamma");
         call = doc.addChild(calls->root(), "Call");
         customerX = doc.addChild(call, "Customer X");
-        doc.journal().reset();
-        doc.undoStates().clear();
+        doc.treatAsSaved();
         context.openExternally = [this](const std::string& file) {
             opened.push_back(file);
             return openSucceeds;

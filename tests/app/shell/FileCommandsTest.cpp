@@ -81,7 +81,7 @@ void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
     core::AdvTimerFile& doc = w.document();
     QCOMPARE(doc.systemCount(), std::size_t(3));
     QCOMPARE(doc.systems()[0]->name(), f.text("catsystems.default1"));
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
 
     doc.addChild(doc.systems()[0]->root(), "Tom & Jerry project");
     const std::string saved = f.path("Tom & Jerry.ppe");
@@ -89,7 +89,7 @@ void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
     trigger(w, "Save"); // without a current file Save asks for a name
     QCOMPARE(w.currentFile(), saved);
     QVERIFY(std::filesystem::exists(saved));
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + saved);
 
     trigger(w, "OpenExample1");
@@ -144,6 +144,14 @@ void FileCommandsTest::newWithEditedCategoryTrees() {
     QCOMPARE(doc.systemCount(), std::size_t(4));
     QCOMPARE(doc.systems()[2]->name(), std::string("Clients"));
     QCOMPARE(doc.usersTree(), doc.systems()[3]);
+
+    // Trees chosen by hand are work: leaving the untitled database asks to save it first.
+    const std::size_t before = f.prompter.asked.size();
+    f.prompter.answers = {core::Prompter::Answer::No};
+    trigger(w, "OpenExample0");
+    QCOMPARE(f.prompter.asked.size(), before + 1);
+    QCOMPARE(f.prompter.asked.back().text, f.text("file.save.olddata"));
+    QVERIFY(!w.currentFile().empty());
 }
 
 void FileCommandsTest::aFailedOpenWithoutCurrentFileStartsANewDatabase() {
@@ -203,11 +211,15 @@ void FileCommandsTest::saveAsOffersAnotherLocationWhenWritingFails() {
     f.prompter.fileNames = {unwritable, unwritable, good};
     f.prompter.answers = {Answer::Yes, Answer::Yes};
     QVERIFY(w.fileCommands().saveAs());
-    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(3));
+    // Titled as the menu entry reads, without its accelerator mark or the dots that promise a dialog.
+    QCOMPARE(f.prompter.fileDialogs, std::vector<std::string>(3, "Save As"));
     QCOMPARE(f.prompter.asked.size(), std::size_t(2));
     const std::string expected = core::formatText(f.text("file.write.error.msg"), {unwritable}) + "\n";
-    QVERIFY(f.prompter.asked[0].text.rfind(expected, 0) == 0);
-    QVERIFY(f.prompter.asked[0].text.find(f.text("file.write.recover.saveToOtherLocation")) != std::string::npos);
+    const std::string& shown = f.prompter.asked[0].text;
+    QVERIFY(shown.rfind(expected, 0) == 0);
+    QVERIFY2(shown.find(expected, expected.size()) == std::string::npos, "the failure is said once");
+    QVERIFY2(shown.find("No such file or directory") != std::string::npos, "with the system's reason");
+    QVERIFY(shown.find(f.text("file.write.recover.saveToOtherLocation")) != std::string::npos);
     QCOMPARE(f.prompter.asked[0].icon, core::Prompter::Icon::Warning);
     QCOMPARE(w.currentFile(), good);
 
@@ -251,6 +263,7 @@ void FileCommandsTest::theFilterQuestionBeforeExports() {
     QVERIFY(doc.filterText().empty());
     QVERIFY(std::filesystem::file_size(xml) > 1000);
     QCOMPARE(f.prompter.asked.back().text, f.text("file.xmlExport.message"));
+    QCOMPARE(f.prompter.fileDialogs, (std::vector<std::string>{"Save to new database", "Export to XML"}));
 }
 
 void FileCommandsTest::undoRevertsTheLastAction() {
@@ -280,7 +293,7 @@ void FileCommandsTest::openExistingFromTheStartScreenAndPrintSetup() {
     app::TATL& w = f.start();
     QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OpenExisting")), Qt::LeftButton);
-    QCOMPARE(f.prompter.fileDialogs.size(), std::size_t(1)); // cancelled: the start screen stays
+    QCOMPARE(f.prompter.fileDialogs, std::vector<std::string>{"Open"}); // cancelled: the start screen stays
     QCOMPARE(w.currentView(), core::viewtag::kStartScreen);
 
     const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";

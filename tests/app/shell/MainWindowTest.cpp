@@ -2,10 +2,12 @@
 #include "AppFixture.h"
 
 #include "app/shell/HorvikApplication.h"
+#include "app/shell/ShellOpen.h"
 #include "app/shell/ViewFrame.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "core/lang/Format.h"
+#include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsDat.h"
 #include "core/database/Persistence.h"
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void exitWithoutStoppingLeavesTheSessionRunning();
     void theEndOfTheDesktopSessionStopsAndSaves();
     void anUncaughtErrorIsShownAfterTheJournalIsPersisted();
+    void theDesktopOpensAddressesAsUrlsAndPathsAsFiles();
     void changesSurviveACrashThroughTheJournal();
     void keyboardShortcuts();
 };
@@ -169,7 +172,7 @@ void MainWindowTest::closingSavesToTheCurrentFile() {
         found = found || c->name() == "Added before closing";
     }
     QVERIFY(found);
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
 }
 
 void MainWindowTest::closingWithARunningSessionAsks() {
@@ -258,7 +261,7 @@ void MainWindowTest::fourFailedSynchronisationsGiveOneWarning() {
     core::AdvTimerFile& doc = w.document();
     doc.addChild(doc.systems()[0]->root(), "Synchronised");
     w.synchronise();
-    QVERIFY2(!w.persistence().needsSave(), "the periodic save wrote the change");
+    QVERIFY2(!w.workspace().needsSave(), "the periodic save wrote the change");
     QCOMPARE(w.syncTimerInterval(), 300000);
 
     // The file goes away (a network drive drops out): three quick retries, then one warning.
@@ -345,7 +348,7 @@ void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
     doc.setCurrentSession(session);
     f.window().endOfSession();
     QVERIFY(session->stopped());
-    QVERIFY(!f.window().persistence().needsSave());
+    QVERIFY(!f.window().workspace().needsSave());
     QVERIFY(f.prompter.asked.empty());
     QVERIFY(std::filesystem::exists(f.settingsFolder() + "settings.dat"));
 }
@@ -353,24 +356,58 @@ void MainWindowTest::theEndOfTheDesktopSessionStopsAndSaves() {
 void MainWindowTest::anUncaughtErrorIsShownAfterTheJournalIsPersisted() {
     class Throwing : public QObject {
     public:
+        explicit Throwing(core::Error error) : m_error(std::move(error)) {}
         bool event(QEvent* e) override {
             if (e->type() == QEvent::User) {
-                throw core::Error("Something broke");
+                throw m_error;
             }
             return QObject::event(e);
         }
+
+    private:
+        core::Error m_error;
     };
     auto* application = qobject_cast<app::HorvikApplication*>(qApp);
     QVERIFY(application != nullptr);
     std::vector<std::string> steps;
     application->setBeforeErrorShown([&] { steps.push_back("persist"); });
     application->setShowError([&](const QString& text) { steps.push_back("show " + text.toStdString()); });
-    Throwing target;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&target, &event);
+    application->setTranslate([](const std::string& key) { return english().translate(key); });
+    const auto raise = [](const core::Error& error) {
+        Throwing target(error);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&target, &event);
+    };
+    raise(core::Error("Something broke"));
+    // A keyed error reads as the message box of a command shows it: the language text with the detail in it.
+    raise(core::Error::keyed("file.open.openerror.msg", "/data/work.ppe").withSuffix(" (disk full)"));
+    // A key the pack lacks still shows the detail.
+    raise(core::Error::keyed("no.such.key", "/data/work.ppe"));
     application->setBeforeErrorShown({});
     application->setShowError({});
-    QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke"}));
+    application->setTranslate({});
+    const std::string openError = core::formatText(english().translate("file.open.openerror.msg"), {"/data/work.ppe"});
+    QVERIFY(openError.find("/data/work.ppe") != std::string::npos && openError != "/data/work.ppe");
+    QCOMPARE(steps, (std::vector<std::string>{"persist", "show Something broke", "persist",
+                                              "show " + openError + " (disk full)", "persist", "show /data/work.ppe"}));
+}
+
+void MainWindowTest::theDesktopOpensAddressesAsUrlsAndPathsAsFiles() {
+    const QUrl web = app::shellOpenUrl("https://example.org/x?q=1#top");
+    QVERIFY(!web.isLocalFile());
+    QCOMPARE(web.scheme(), QStringLiteral("https"));
+    QCOMPARE(web.host(), QStringLiteral("example.org"));
+    QCOMPARE(web.toString(), QStringLiteral("https://example.org/x?q=1#top"));
+    QCOMPARE(app::shellOpenUrl("mailto:anna@example.org").scheme(), QStringLiteral("mailto"));
+
+    // Paths, even ones that look like an address to a URL parser, stay the files they name.
+    for (const char* path : {"/home/a/b c.txt", "/home/a/100% #1.txt", "notes: march.txt"}) {
+        const QUrl file = app::shellOpenUrl(path);
+        QVERIFY2(file.isLocalFile(), path);
+        QCOMPARE(file.toLocalFile(), QString::fromUtf8(path));
+    }
+    // A drive letter is no scheme: a path from Windows is a path too.
+    QVERIFY(app::shellOpenUrl("C:\\x").isLocalFile());
 }
 
 void MainWindowTest::changesSurviveACrashThroughTheJournal() {
@@ -390,7 +427,7 @@ void MainWindowTest::changesSurviveACrashThroughTheJournal() {
     w.document().systems()[0]->root()->forSubtree(
         [&](core::Category* c) { found = found || c->name() == "Made just before the crash"; });
     QVERIFY(found);
-    QVERIFY(w.persistence().needsSave());
+    QVERIFY(w.workspace().needsSave());
 }
 
 void MainWindowTest::keyboardShortcuts() {

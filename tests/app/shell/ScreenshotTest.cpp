@@ -21,6 +21,7 @@ class ScreenshotTest : public QObject {
 private Q_SLOTS:
     void startScreenAndMainView();
     void viewsWithCategoryTrees();
+    void treesInASmallWindow();
 
 private:
     static void save(QWidget& window, const QString& name) {
@@ -81,6 +82,20 @@ void ScreenshotTest::viewsWithCategoryTrees() {
     child<QAction>(&w, "Defaultlayout")->trigger();
     QCoreApplication::processEvents();
     save(w, QStringLiteral("view-manual-entry-default-layout.png"));
+}
+
+void ScreenshotTest::treesInASmallWindow() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.resize(900, 640);
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    w.goToView(core::viewtag::kAdmin);
+    QTRY_COMPARE(w.currentView(), core::viewtag::kAdmin);
+    QCoreApplication::processEvents();
+    // Made small after the trees took their widths in the large window: they keep them and scroll sideways.
+    w.resize(500, 350);
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("view-administration-500x350.png"));
 }
 
 HORVIK_TEST_MAIN(new ScreenshotTest)

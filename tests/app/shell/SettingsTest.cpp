@@ -1,7 +1,6 @@
 // The settings dialog and the language chooser, driven through the window that opens them.
 #include "AppFixture.h"
 
-#include "app/shell/Autostart.h"
 #include "app/shell/TChooseLan.h"
 #include "core/settings/Options.h"
 #include "platform/DurableFile.h"
@@ -44,7 +43,6 @@ private Q_SLOTS:
     void theTrayChoicesHangTogether();
     void anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen();
     void okStoresTheOptionsAndTheAutostartEntry();
-    void autostartEntryQuotesThePath();
     void anUnchosenLanguageIsAskedForAtStart();
 };
 
@@ -110,7 +108,9 @@ void SettingsTest::anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen() {
 void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
     AppFixture f;
     app::TATL& w = f.start();
-    f.onNextDialog([](QDialog& d) {
+    QString autostartCaption;
+    f.onNextDialog([&autostartCaption](QDialog& d) {
+        autostartCaption = box(d, "StartWithWindows")->text();
         box(d, "StartWithWindows")->setChecked(true);
         box(d, "ShowDue")->setChecked(true);
         box(d, "OneInstance")->setChecked(false);
@@ -118,6 +118,8 @@ void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
         return clickOk(d);
     });
     w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    // The choice speaks of this desktop's log-in, where the autostart entry acts.
+    QCOMPARE(autostartCaption, QStringLiteral("Start Horvik when I log in"));
     const core::Options stored = storedOptions(f);
     QVERIFY(stored.showDue);
     QVERIFY(!stored.oneInstancePerSettingsLoc);
@@ -138,13 +140,6 @@ void SettingsTest::okStoresTheOptionsAndTheAutostartEntry() {
     });
     w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
     QVERIFY(!std::filesystem::exists(f.context.autostartFile));
-}
-
-void SettingsTest::autostartEntryQuotesThePath() {
-    const std::string entry = app::autostartEntry("/home/a b/$x/\"q\"/`c`\\d/100%/horvik");
-    QVERIFY(entry.find("Exec=\"/home/a b/\\\\$x/\\\\\"q\\\\\"/\\\\`c\\\\`\\\\\\\\d/100%%/horvik\"\n") !=
-            std::string::npos);
-    QVERIFY(entry.rfind("[Desktop Entry]\n", 0) == 0);
 }
 
 void SettingsTest::anUnchosenLanguageIsAskedForAtStart() {

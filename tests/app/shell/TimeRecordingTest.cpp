@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -85,10 +86,12 @@ private Q_SLOTS:
     void startingNamesTheFirstTreeWithoutASelection();
     void aSessionKeepsRunningAcrossCloseHorvik();
     void aRunningSessionSurvivesACrash();
+    void theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTheTime();
     void barAcceleratorsPressTheButtonOnScreen();
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
     void treesShareTheCurrentUserExpansionAndLayout();
+    void everyTreeStaysReachableInASmallWindow();
     void aMergingSaveKeepsTheRunningSessionAndTheSelection();
     void aSecondCopyOnTheSameSettingsFolderCannotKeepASessionRunning();
 };
@@ -201,6 +204,62 @@ void TimeRecordingTest::aRunningSessionSurvivesACrash() {
     QCOMPARE(resumed->gid(), gid);
     QVERIFY(again.running());
     QCOMPARE(again.currentView(), viewtag::kTimeRecording);
+}
+
+void TimeRecordingTest::theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTheTime() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    core::AdvTimerFile& doc = w.document();
+    const std::string file = w.currentFile();
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + file);
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QVERIFY(activate(w));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    const core::Period* session = doc.currentSession();
+    QVERIFY(session != nullptr);
+    const std::string running = "Horvik (" + f.text("Busy") + ") " + session->itemText();
+    QCOMPARE(w.windowTitle().toStdString(), running + " - " + file);
+    QCOMPARE(w.windowIconText().toStdString(), running);
+
+    const auto timeTexts = [&w] {
+        QStringList texts;
+        for (const char* name : {"TimeL", "TimeLabel", "TimeLabelRunning"}) {
+            texts << child<QLabel>(&w, name)->text();
+        }
+        return texts;
+    };
+    f.clock.advance(20.0 / 1440);
+    QTRY_COMPARE(timeTexts(), QStringList(3, QStringLiteral("0:20:00")));
+
+    // Stopped, the labels keep the length of the session, the title its plain form.
+    QTest::mouseClick(child<QPushButton>(&w, "StopBtn"), Qt::LeftButton);
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + file);
+    QCOMPARE(timeTexts(), QStringList(3, QStringLiteral("0:20:00")));
+
+    // That length belongs to the database it was recorded in, not to the next one opened.
+    child<QAction>(&w, "OpenExample1")->trigger();
+    QVERIFY(w.currentFile() != file);
+    QCOMPARE(timeTexts(), QStringList(3, QString()));
+
+    // Nor does a running session's time stay when File > New replaces the database (it keeps running in the
+    // store for its own database).
+    QVERIFY(goTo(w, viewtag::kTimeRecording));
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QVERIFY(w.document().currentSession() != nullptr);
+    f.clock.advance(5.0 / 1440);
+    QTRY_COMPARE(timeTexts(), QStringList(3, QStringLiteral("0:05:00")));
+    f.prompter.answers = {Answer::No}; // do not stop it
+    f.onNextDialog([](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("OkB"))->click();
+        return dialog.result();
+    });
+    child<QAction>(&w, "New")->trigger();
+    QCOMPARE(f.dialogsLeft(), 0);
+    QVERIFY(w.currentFile().empty());
+    QVERIFY(!w.running());
+    QCOMPARE(timeTexts(), QStringList(3, QString()));
+    QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
+    QCOMPARE(w.windowIconText(), QStringLiteral("Horvik"));
 }
 
 void TimeRecordingTest::barAcceleratorsPressTheButtonOnScreen() {
@@ -405,6 +464,44 @@ void TimeRecordingTest::treesShareTheCurrentUserExpansionAndLayout() {
     QCOMPARE(tree(again, usersIndex)->selectedCategory()->gid(), userGid);
 }
 
+void TimeRecordingTest::everyTreeStaysReachableInASmallWindow() {
+    AppFixture f;
+    app::TATL& w = startWithExample(f);
+    w.resize(900, 640);
+    for (int tag : {viewtag::kAdmin, viewtag::kTimeRecording, viewtag::kManualEntry}) {
+        QVERIFY(goTo(w, tag));
+        // The trees take their widths in the large window, then the window is made small.
+        w.resize(900, 640);
+        QCoreApplication::processEvents();
+        w.resize(500, 350);
+        QCoreApplication::processEvents();
+        const QRect window = w.rect();
+        for (int i = 0; i < 3; ++i) {
+            app::TCatTree* t = tree(w, i);
+            QVERIFY(t != nullptr);
+            const QString where = QStringLiteral("view %1, tree %2").arg(tag).arg(i);
+            QVERIFY2(t->isVisible() && t->width() > 0 && t->height() > 0, qPrintable(where));
+            const auto inWindow = [&w](const QWidget* widget) {
+                return QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+            };
+            if (window.contains(inWindow(t))) {
+                continue;
+            }
+            // Not all on screen: then a scroll area around the trees brings it into view.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = t->parentWidget(); p != nullptr && scroll == nullptr; p = p->parentWidget()) {
+                scroll = qobject_cast<QScrollArea*>(p);
+            }
+            QVERIFY2(scroll != nullptr, qPrintable(where + QStringLiteral(" lies outside the window")));
+            QVERIFY2(window.contains(inWindow(scroll->viewport())), qPrintable(where));
+            scroll->ensureWidgetVisible(t, 0, 0);
+            const QRect shown = inWindow(t).intersected(inWindow(scroll->viewport()));
+            QVERIFY2(!shown.isEmpty() && shown.width() >= std::min(t->width(), scroll->viewport()->width()),
+                     qPrintable(where));
+        }
+    }
+}
+
 void TimeRecordingTest::aMergingSaveKeepsTheRunningSessionAndTheSelection() {
     AppFixture f;
     app::TATL& w = startWithExample(f);
@@ -430,7 +527,7 @@ void TimeRecordingTest::aMergingSaveKeepsTheRunningSessionAndTheSelection() {
         persistence.save(w.currentFile());
     }
     w.synchronise();
-    QVERIFY(!w.persistence().needsSave());
+    QVERIFY(!w.workspace().needsSave());
     core::AdvTimerFile& doc = w.document();
     QVERIFY(doc.currentSession() != nullptr);
     QCOMPARE(doc.currentSession()->gid(), gid);

@@ -109,6 +109,25 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.endContainer();
          },
          true, "file.open.invalid.msg|"},
+        {"session filed under another tree's category",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(11, tags::kMainRef);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         true, "file.open.invalid.msg|"},
+        {"to-do item filed under another tree's category",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kTodoRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendInt(11, tags::kMainRef);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         true, "file.open.invalid.msg|"},
         {"stray top-level text field", [](ZolMem& z) { z.appendText("x", tags::kName); }, false,
          "file.open.invalid.msg| Unknown type in file"},
         {"unknown container: children applied",

@@ -17,6 +17,7 @@ public:
     std::set<std::string> locked;
     bool failWholeWrites = false;
     bool failAppends = false;
+    std::string failReason = "No space left on device"; // what a failed write gives as the system's reason
 
     std::unique_ptr<DatabaseFile> openForRead(const std::string& path) override {
         if (files.count(path) == 0) {
@@ -42,6 +43,7 @@ public:
         auto it = files.find(path);
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
+    std::string lastError() const override { return failWholeWrites ? failReason : std::string(); }
     bool removeFile(const std::string& path) override {
         files.erase(path);
         return true;
@@ -80,6 +82,7 @@ private:
             data().resize(static_cast<std::size_t>(size));
             return true;
         }
+        std::string lastError() const override { return m_owner.failAppends ? m_owner.failReason : std::string(); }
 
     private:
         std::string& data() { return m_owner.files[m_path]; }

@@ -39,7 +39,7 @@ TEST_F(StorageTest, SaveAppendsTheJournalAndReloadsTheSame) {
     EXPECT_FALSE(a.doc.canUndo());
     EXPECT_FALSE(files.files.count(kDb + ".journal")); // gone once the append is durable
     EXPECT_GT(fileBytes().size(), before);
-    EXPECT_EQ(a.doc.baseSize(), static_cast<std::int64_t>(fileBytes().size()));
+    EXPECT_EQ(a.doc.journal().baseSize(), static_cast<std::int64_t>(fileBytes().size()));
     EXPECT_EQ(a.store.busySaves, 1); // the running sessions are written down with every save
 
     Copy b(files, clock);
@@ -206,7 +206,13 @@ TEST_F(StorageTest, FailedAppendCutsBackAndKeepsTheJournal) {
     const std::string before = fileBytes();
     a.doc.rename(find(a.doc, 0, "Design"), "Layout");
     files.failAppends = true;
-    EXPECT_THROW(a.persistence.save(kDb), Error);
+    try {
+        a.persistence.save(kDb);
+        ADD_FAILURE() << "a failed append must not pass for a save";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.write.error.msg");
+        EXPECT_EQ(e.suffix(), "\nNo space left on device") << "the system's reason, once";
+    }
     EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(a.persistence.needsSave());
     EXPECT_TRUE(files.files.count(kDb + ".journal"));
@@ -228,17 +234,22 @@ TEST_F(StorageTest, IncompleteTailIsLeftOutAndRepairedByTheNextSave) {
 
     Copy b(files, clock);
     b.persistence.load(kDb);
-    EXPECT_FALSE(b.persistence.lastWarning().empty());
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "file.open.incompleteTail");
+    EXPECT_EQ(b.persistence.lastWarning()->detail(), "30");
     EXPECT_EQ(b.doc.sessions().size(), 3u);
-    EXPECT_EQ(b.doc.baseSize(), static_cast<std::int64_t>(whole.size()));
+    EXPECT_EQ(b.doc.journal().baseSize(), static_cast<std::int64_t>(whole.size()));
     b.doc.rename(find(b.doc, 0, "Design"), "Layout");
     b.persistence.save(kDb);
     const std::string aside = kDb + ".incomplete-" + std::to_string(whole.size());
     ASSERT_TRUE(files.files.count(aside));
     EXPECT_EQ(files.files.at(aside), whole.substr(0, 30));
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "merge.incompleteMovedAside");
+    EXPECT_EQ(b.persistence.lastWarning()->detail(), aside);
     Copy c(files, clock);
     c.persistence.load(kDb);
-    EXPECT_TRUE(c.persistence.lastWarning().empty());
+    EXPECT_FALSE(c.persistence.lastWarning().has_value());
     EXPECT_EQ(dump(c.doc), dump(b.doc));
 }
 

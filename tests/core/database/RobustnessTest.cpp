@@ -55,7 +55,7 @@ TEST_F(StorageTest, FileCutInItsLastRecordsLoadsTheWholeRecordsBeforeTheCut) {
             if (damaged.size() >= full.size() && damaged.compare(0, full.size(), full) == 0) {
                 whole = full.size();
             }
-            EXPECT_EQ(c.doc.baseSize(), static_cast<std::int64_t>(whole)) << cut << " " << filler;
+            EXPECT_EQ(c.doc.journal().baseSize(), static_cast<std::int64_t>(whole)) << cut << " " << filler;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/database/Persistence.h"
 #include "core/util/Prompter.h"
+#include "core/workspace/Workspace.h"
 
 #include <sstream>
 
@@ -47,17 +48,18 @@ inline std::string dump(const AdvTimerFile& d) {
     return out.str();
 }
 
-/// One copy of the program: a document with its store and persistence, on shared files.
+/// One copy of the program: a workspace with its own store, on shared files.
 struct Copy {
-    Copy(MemoryFiles& files, const Clock& clock) : store(files), doc(clock), persistence(doc, files) {
-        doc.setActiveStore(&store);
-        doc.setPrompter(&prompter);
-        persistence.setPrompter(&prompter);
+    Copy(MemoryFiles& files, const Clock& clock)
+        : store(files), workspace(clock, files, &store), doc(workspace.document()),
+          persistence(workspace.persistence()) {
+        workspace.setPrompter(&prompter);
     }
     MemoryStore store;
     ScriptedPrompter prompter;
-    AdvTimerFile doc;
-    Persistence persistence;
+    Workspace workspace;
+    AdvTimerFile& doc;
+    Persistence& persistence;
 };
 
 inline const std::string kDb = "/data/team.ppe";

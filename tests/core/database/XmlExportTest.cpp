@@ -136,6 +136,11 @@ TEST(XmlExport, EscapesAmpersandFirstThenAngleBracketsAndLeavesQuotes) {
         {"<<&&>>", "&lt;&lt;&amp;&amp;&gt;&gt;"},
         {"\"it's\"", "\"it's\""},
         {"", ""},
+        // What XML cannot hold becomes U+FFFD; tab, line breaks and other characters stay.
+        {std::string("a\x01" "b\x1f" "c\0d", 7), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d"},
+        {"t\tn\nr\r", "t\tn\nr\r"},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "x\xEF\xBF\xBDy\xEF\xBF\xBDz"},
+        {"\xEF\xBF\xBD \xC3\xA9 \xEF\xBF", "\xEF\xBF\xBD \xC3\xA9 \xEF\xBF"},
     };
     for (const Case& c : cases) {
         FixedClock clock(at(2024, 3, 13, 10));

@@ -176,6 +176,42 @@ TEST(ColumnLayout, FitNeverGoesBelowTheLeastWidthAndTheLastSectionTakesTheRest) 
     EXPECT_EQ(odd.widths(), (std::vector<int>{33, 33, 34}));
 }
 
+TEST(ColumnLayout, ASectionNarrowerThanItsContentIsWidened) {
+    // A tree's number column: its totals and caption need 52 pixels where the 4:1 split gives 40.
+    ColumnLayout c({20, 5});
+    c.fit(200, false, {0, 52});
+    EXPECT_EQ(c.widths(), (std::vector<int>{148, 52}));
+    EXPECT_EQ(c.maxWidths(), (std::vector<int>{195, ColumnLayout::kNoMaximum}));
+    // Wide enough already: nothing moves, and nothing is narrowed to its content.
+    ColumnLayout wide({20, 5});
+    wide.fit(400, false, {0, 52});
+    EXPECT_EQ(wide.widths(), (std::vector<int>{320, 80}));
+    // Fixed layouts too.
+    ColumnLayout fixed({20, 5});
+    fixed.fit(200, true, {0, 52});
+    EXPECT_EQ(fixed.widths(), (std::vector<int>{148, 52}));
+}
+
+TEST(ColumnLayout, ContentGetsNoMoreThanAnEqualShare) {
+    ColumnLayout c({20, 5});
+    c.fit(80, false, {0, 52});
+    EXPECT_EQ(c.widths(), (std::vector<int>{40, 40}));
+    EXPECT_EQ(c.sum(), 80);
+}
+
+TEST(ColumnLayout, OthersGiveInProportionAndKeepWhatTheirOwnContentNeeds) {
+    ColumnLayout c({140, 140, 20});
+    c.fit(300, false, {0, 0, 80});
+    EXPECT_EQ(c.widths(), (std::vector<int>{110, 110, 80}));
+    ColumnLayout own({120, 40, 40});
+    own.fit(200, false, {0, 60, 60});
+    EXPECT_EQ(own.widths(), (std::vector<int>{80, 60, 60}));
+    // A narrow marker section of a wide header gives nothing: fitting alone gives {443, 9, 148}.
+    ColumnLayout marker({300, 9, 100});
+    marker.fit(600, false, {0, 0, 200});
+    EXPECT_EQ(marker.widths(), (std::vector<int>{391, 9, 200}));
+}
+
 TEST(ColumnLayout, FixedLayoutFitsWithoutSettingMaxima) {
     ColumnLayout c({20, 5});
     c.fit(200, true);

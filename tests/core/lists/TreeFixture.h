@@ -29,8 +29,7 @@ protected:
         gamma = d.addChild(projects->root(), "gamma");
         call = d.addChild(calls->root(), "Call");
         customerX = d.addChild(call, "Customer X");
-        d.journal().reset();
-        d.undoStates().clear();
+        d.treatAsSaved();
     }
 
     FixedClock clock;

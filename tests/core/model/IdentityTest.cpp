@@ -42,14 +42,14 @@ TEST_F(IdentityTest, TakesTheLowestFreeGidWhenTwentyDrawsCollide) {
     // The walk skips used gids, and gids that are retired, remapped or redirected.
     EXPECT_EQ(d.addChild(s->root(), "a")->gid(), 1);
     // Remapped, redirected and retired gids are not free.
-    d.gidRemap()[3] = 77;
-    d.gidRedirect()[4] = -1;
-    d.retiredGids().insert(5);
+    d.merge().remap[3] = 77;
+    d.merge().redirect[4] = -1;
+    d.merge().retired.insert(5);
     for (std::int32_t g : {3, 4, 5}) {
         EXPECT_FALSE(d.isFreeGid(g)) << g;
     }
     // A candidate that is not free skips the whole gap up to the next registered gid.
-    d.retiredGids().insert(2);
+    d.merge().retired.insert(2);
     EXPECT_EQ(d.addChild(s->root(), "b")->gid(), 501);
     EXPECT_FALSE(d.isFreeGid(-1));
     EXPECT_FALSE(d.isFreeGid(500));
@@ -84,7 +84,7 @@ TEST_F(IdentityTest, FailsWhenNoGidIsLeft) {
     // Registry {0, 0x3FFFFFFF} with 1 retired: the walk finds no gap and nothing after the highest gid.
     d.unregisterObject(1);
     d.registerObject(AdvTimerFile::kMaxGid, s->root());
-    d.retiredGids().insert(1);
+    d.merge().retired.insert(1);
     try {
         d.createGid();
         FAIL() << "a gid was drawn";

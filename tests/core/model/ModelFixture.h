@@ -61,8 +61,7 @@ protected:
         meetings = d.addChild(activities->root(), "Meetings");
         ann = d.addChild(users->root(), "Ann");
         bob = d.addChild(users->root(), "Bob");
-        d.journal().reset();
-        d.undoStates().clear();
+        d.treatAsSaved();
         d.notifier().registerView(&counter);
     }
     ~ModelTest() override { d.notifier().unregisterView(&counter); }

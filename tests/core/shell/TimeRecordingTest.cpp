@@ -38,7 +38,7 @@ struct Recording : ::testing::Test {
         website = doc.addChild(projects->root(), "Website");
         shop = doc.addChild(projects->root(), "Shop");
         ann = doc.addChild(users->root(), "Ann");
-        doc.journal().reset();
+        doc.treatAsSaved();
     }
 };
 

@@ -1,12 +1,8 @@
-#include "app/shell/Autostart.h"
-
-#include "platform/DurableFile.h"
+#include "core/shell/AutostartEntry.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
-namespace horvik::app {
+namespace horvik::core {
 
 std::string defaultAutostartFile() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -47,17 +43,4 @@ std::string autostartEntry(const std::string& programFile) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-bool setAutostart(const std::string& entryFile, bool enabled, const std::string& programFile) {
-    if (entryFile.empty()) {
-        return false;
-    }
-    std::error_code ec;
-    if (!enabled) {
-        std::filesystem::remove(entryFile, ec);
-        return !ec;
-    }
-    std::filesystem::create_directories(std::filesystem::path(entryFile).parent_path(), ec);
-    return platform::writeFileDurably(entryFile, autostartEntry(programFile));
-}
-
-} // namespace horvik::app
+} // namespace horvik::core

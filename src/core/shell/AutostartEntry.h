@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace horvik::app {
+namespace horvik::core {
 
-/// Starting Horvik with the desktop session, through an XDG autostart entry.
+// Starting Horvik with the desktop session, through an XDG autostart entry.
 
 /// $XDG_CONFIG_HOME/autostart/horvik.desktop (default ~/.config/autostart/horvik.desktop); empty when no
 /// home is known.
@@ -14,7 +14,5 @@ std::string defaultAutostartFile();
 /// so spaces, quotes or "$" in it cannot change the command.
 std::string autostartEntry(const std::string& programFile);
 
-/// Writes the entry (enabled) or removes the file (disabled); false when that failed.
-bool setAutostart(const std::string& entryFile, bool enabled, const std::string& programFile);
 
-} // namespace horvik::app
+} // namespace horvik::core

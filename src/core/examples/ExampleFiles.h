@@ -4,18 +4,16 @@
 #include <vector>
 
 namespace horvik::core {
+
 class Clock;
 class FileAccess;
-} // namespace horvik::core
-
-namespace horvik::app {
 
 /// The example databases: generated from the templates beside the program into the settings folder's
 /// examples/ folder, with made-up sessions up to yesterday.
 class ExampleFiles {
 public:
-    ExampleFiles(std::string programFolder, std::string settingsFolder, const core::Clock& clock,
-                 core::FileAccess& files);
+    ExampleFiles(std::string programFolder, std::string settingsFolder, const Clock& clock,
+                 FileAccess& files);
 
     static int count();
     /// settings folder + "examples/" + name + ".ppe"
@@ -24,14 +22,14 @@ public:
     std::string templatePath(int index) const;
 
     /// Generates the examples, in order, from one random sequence started at the fixed seed. Throws
-    /// core::Error at the first that fails; those before it are written.
+    /// Error at the first that fails; those before it are written.
     void generate(const std::vector<int>& indexes) const;
 
 private:
     std::string m_programFolder;
     std::string m_settingsFolder;
-    const core::Clock& m_clock;
-    core::FileAccess& m_files;
+    const Clock& m_clock;
+    FileAccess& m_files;
 };
 
-} // namespace horvik::app
+} // namespace horvik::core
