@@ -1,11 +1,11 @@
 #include "app/shell/MainMenus.h"
 
 #include "app/lists/AppTexts.h"
-#include "core/examples/ExampleFiles.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/TATL.h"
 #include "app/shell/TimeRecorder.h"
 #include "app/views/View.h"
+#include "core/examples/ExampleFiles.h"
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/ViewTable.h"
