@@ -3,7 +3,6 @@
 #include "app/lists/QtDates.h"
 #include "app/lists/SelectionLabel.h"
 #include "app/lists/AppTexts.h"
-#include "core/shell/ViewTable.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -193,17 +192,15 @@ void FixedBars::hideAll() {
     }
 }
 
-void FixedBars::show(int tag, bool running) {
-    namespace viewtag = core::viewtag;
+void FixedBars::show(Bar bars, bool running) {
     hideAll();
-    AdminPanel->setVisible(tag == viewtag::kAdmin);
-    TimeRecPanel->setVisible(tag == viewtag::kTimeRecording && !running);
-    RunningPanel->setVisible(tag == viewtag::kTimeRecording && running);
-    TimeEntryPanel->setVisible(tag == viewtag::kManualEntry);
-    SelectionPanel->setVisible(tag == viewtag::kAdmin || tag == viewtag::kTimeRecording ||
-                               tag == viewtag::kManualEntry);
+    AdminPanel->setVisible(has(bars, Bar::Action));
+    TimeRecPanel->setVisible(has(bars, Bar::TimeRecording) && !running);
+    RunningPanel->setVisible(has(bars, Bar::TimeRecording) && running);
+    TimeEntryPanel->setVisible(has(bars, Bar::ManualEntry));
+    SelectionPanel->setVisible(has(bars, Bar::Selection));
     // The running-session bar shows the time in large already.
-    TimeLabel->setVisible(tag != viewtag::kTimeRecording);
+    TimeLabel->setVisible(!has(bars, Bar::TimeRecording));
     refreshSelection();
 }
 
@@ -248,23 +245,11 @@ void FixedBars::setKeepRunningAvailable(bool available) {
 }
 
 QPushButton* FixedBars::acceleratorTarget(const QKeySequence& key) const {
-    const auto is = [&key, this](const char* textKey) {
-        const QKeySequence mnemonic = QKeySequence::mnemonic(m_texts.keyText(textKey));
-        return !mnemonic.isEmpty() && mnemonic == key;
-    };
-    if (is("button.Start") || is("button.Stop")) {
-        if (TimeRecPanel->isVisible()) {
-            return Start2;
+    for (QPushButton* button : {Start2, StopBtn, StartStopBut, AddButton}) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty() && mnemonic == key && button->isVisible()) {
+            return button;
         }
-        if (RunningPanel->isVisible()) {
-            return StopBtn;
-        }
-        if (AdminPanel->isVisible()) {
-            return StartStopBut;
-        }
-    }
-    if (is("main.AddIt") && TimeEntryPanel->isVisible()) {
-        return AddButton;
     }
     return nullptr;
 }

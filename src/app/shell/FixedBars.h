@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/View.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,7 +26,7 @@ namespace horvik::app {
 class AppTexts;
 
 /// The main window's fixed bars above the content area. The window keeps them for its whole life; each view
-/// shows the ones it uses:
+/// shows the ones its traits name:
 /// - the action bar `AdminPanel` (administration): add session, the session time, start/stop, the filter;
 /// - the time recording bar `TimeRecPanel`: the instruction and Start;
 /// - the running-session bar `RunningPanel`: the running time, Stop, minimise, close keeping the session;
@@ -36,9 +38,9 @@ public:
     /// `today` is the date the manual entry starts at.
     FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWidget* parent);
 
-    /// Shows the bars of a view (tag), hiding all others; the time recording view shows the running-session
-    /// bar in place of its own while a session runs.
-    void show(int tag, bool running);
+    /// Shows these bars, hiding all others; the running-session bar takes the place of the time recording bar
+    /// while a session runs.
+    void show(Bar bars, bool running);
     void hideAll();
     void retranslate();
 
@@ -53,8 +55,8 @@ public:
     /// "Close Horvik" is offered only while this copy keeps the running sessions.
     void setKeepRunningAvailable(bool available);
 
-    /// The buttons of several bars share accelerators (Start and Stop, the Add buttons): the button a key
-    /// presses is the one of the bar on screen; none when no bar on screen has one for it.
+    /// The button on screen whose caption's accelerator is this key; none when no bar on screen has one.
+    /// The bars' buttons take letters the menu bar does not use, so a menu's accelerator never presses one.
     QPushButton* acceleratorTarget(const QKeySequence& key) const;
 
     /// Manual entry: the start and end chosen (date plus time of day), and the length label.

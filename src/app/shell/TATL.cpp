@@ -4,18 +4,15 @@
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
 #include "app/shell/CatTreeArea.h"
-#include "app/shell/CatTreesView.h"
 #include "app/shell/FixedBars.h"
-#include "app/shell/MenuTranslation.h"
+#include "app/shell/MainMenus.h"
 #include "app/shell/OneInstance.h"
-#include "app/shell/ShellView.h"
 #include "app/shell/TChooseLan.h"
-#include "app/shell/TMain.h"
 #include "app/shell/TSettingsF.h"
-#include "app/shell/TStartUpF.h"
 #include "app/shell/TimeRecorder.h"
 #include "app/shell/ViewFrame.h"
-#include "app/shell/ZolPanel.h"
+#include "app/views/CatTreesView.h"
+#include "app/views/ViewRegistry.h"
 #include "core/examples/ExampleFiles.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
@@ -37,12 +34,10 @@
 #include "platform/PosixFolderLock.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
@@ -50,7 +45,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <filesystem>
@@ -66,28 +60,6 @@ constexpr int kClockInterval = 1000;
 constexpr int kLiveRefreshTicks = 16;
 constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
-constexpr int kDefaultLayoutWidth = 630;
-constexpr int kDefaultLayoutHeight = 460;
-
-QAction* namedAction(QMenu* menu, const char* name) {
-    QAction* action = menu->addAction(QString::fromLatin1(name));
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QMenu* namedMenu(QMenu* parent, const char* name) {
-    QMenu* menu = parent->addMenu(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    menu->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
-QMenu* namedMenu(QMenuBar* bar, const char* name) {
-    QMenu* menu = bar->addMenu(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    menu->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
 
 } // namespace
 
@@ -129,7 +101,8 @@ TATL::TATL(AppContext& context)
         }
     });
     connect(m_frame, &ViewFrame::upperHeightChanged, this, [this](int height) {
-        (m_nav.current() == viewtag::kManualEntry ? m_state.upperHeightManualEntry : m_state.upperHeight) = height;
+        const ViewTraits* view = traitsOf(m_nav.current());
+        (view != nullptr && view->ownSplitHeights ? m_state.upperHeightManualEntry : m_state.upperHeight) = height;
         m_state.clientHeight = m_frame->availableHeight();
     });
     m_catSysDialog = new TCatSysDialog(this);
@@ -151,15 +124,12 @@ TATL::TATL(AppContext& context)
     connect(m_bars->AddButton, &QPushButton::clicked, this, [this] { m_recorder->addManual(); });
     connect(m_bars, &FixedBars::entryChanged, this, [this] { m_recorder->updateEntryLength(); });
     connect(m_bars->Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(m_bars->CloseHvk, &QPushButton::clicked, this, [this] {
-        // Ends the program and leaves the session running for the next start.
-        if (storeAvailable()) {
-            m_keepRunningOnClose = true;
-            close();
-        }
-    });
+    connect(m_bars->CloseHvk, &QPushButton::clicked, this, &TATL::exitKeepingSessionRunning);
     connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);
-    createMenus();
+    m_menus = new MainMenus(*this, menuBar());
+    m_startAction = m_menus->startAction();
+    m_stopAction = m_menus->stopAction();
+    m_hideCompleted = m_menus->hideCompletedAction();
     qApp->installEventFilter(this);
 
     m_sync.setInterval(core::SyncSchedule::kDefaultInterval);
@@ -195,34 +165,10 @@ TATL::TATL(AppContext& context)
     loadSettings();
     applyLanguage();
 
-    m_main = std::make_unique<TMain>(
-        *m_doc, m_texts, [this](int tag) { return viewAvailable(tag); },
-        [this] { return std::floor(m_ctx.clock->now()); });
-    m_startUp = std::make_unique<TStartUpF>(m_texts);
-    connect(m_main.get(), &TMain::goToViewRequested, this, [this](int tag) { goToView(tag); });
-    connect(m_main.get(), &TMain::selectUserRequested, this, &TATL::selectUser);
-    connect(m_startUp.get(), &TStartUpF::openExampleRequested, this, [this] { openExample(0); });
-    connect(m_startUp.get(), &TStartUpF::createEmptyRequested, this, [this] { m_commands->newFile(); });
-    connect(m_startUp.get(), &TStartUpF::openExistingRequested, this,
-            [this] { m_commands->openWithDialog(viewtag::kMain); });
-    registerView(m_main.get());
-    registerView(m_startUp.get());
-    const auto displayMode = [this] { return m_displayMode; };
-    m_treeViews.push_back(
-        std::make_unique<CatTreesView>(viewtag::kAdmin, core::TreeMode::AdminTree, *m_treeContext, displayMode));
-    m_treeViews.push_back(std::make_unique<CatTreesView>(viewtag::kTimeRecording, core::TreeMode::RecordTree,
-                                                         *m_treeContext, displayMode));
-    m_treeViews.push_back(
-        std::make_unique<CatTreesView>(viewtag::kManualEntry, core::TreeMode::RecordTree, *m_treeContext, displayMode));
-    for (const auto& view : m_treeViews) {
-        connect(view.get(), &CatTreesView::selectionChanged, this, &TATL::treeSelectionChanged);
-        connect(view.get(), &CatTreesView::layoutChanged, this, [this] {
-            // Kept at once, so a crash does not lose what the user arranged.
-            if (m_built != nullptr) {
-                ViewFrame::savePanelStates(m_built->layoutPanels(), m_state.panelStates);
-            }
-        });
-        registerView(view.get());
+    m_viewHost = makeViewHost();
+    for (const ViewRegistration& registration : registeredViews()) {
+        m_ownViews.push_back(registration.make(*m_viewHost));
+        registerView(m_ownViews.back().get());
     }
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
@@ -278,336 +224,6 @@ TATL::~TATL() {
     m_observer.detach();
     m_doc->setActiveStore(nullptr);
     m_store->close();
-}
-
-void TATL::createMenus() {
-    QMenuBar* bar = menuBar();
-
-    m_fileMenu = namedMenu(bar, "File");
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &TATL::updateFileMenu);
-    // Outside the open menu both stay enabled entries, so Ctrl+S works for an untitled database too.
-    connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {
-        m_saveAction->setVisible(true);
-        m_saveAsAction->setVisible(true);
-    });
-    connect(namedAction(m_fileMenu, "New"), &QAction::triggered, this, [this] { m_commands->newFile(); });
-    connect(namedAction(m_fileMenu, "Open"), &QAction::triggered, this,
-            [this] { m_commands->openWithDialog(viewtag::kMain); });
-    m_recentMenu = namedMenu(m_fileMenu, "OpenRecent");
-    QMenu* examples = namedMenu(m_fileMenu, "Openexamplefile1");
-    for (int i = 0; i < core::ExampleFiles::count(); ++i) {
-        const std::string name = "OpenExample" + std::to_string(i);
-        connect(namedAction(examples, name.c_str()), &QAction::triggered, this, [this, i] { openExample(i); });
-    }
-    m_fileMenu->addSeparator();
-    m_saveAction = namedAction(m_fileMenu, "Save");
-    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(m_saveAction, &QAction::triggered, this, [this] { m_commands->save(); });
-    m_saveAsAction = namedAction(m_fileMenu, "SaveAs");
-    connect(m_saveAsAction, &QAction::triggered, this, [this] { m_commands->saveAs(); });
-    connect(namedAction(m_fileMenu, "SaveNew"), &QAction::triggered, this, [this] { m_commands->saveToNew(); });
-    m_fileMenu->addSeparator();
-    connect(namedAction(m_fileMenu, "ExportXML"), &QAction::triggered, this, [this] { m_commands->exportXml(false); });
-    connect(namedAction(m_fileMenu, "ExporttoXMLsum"), &QAction::triggered, this,
-            [this] { m_commands->exportXml(true); });
-    m_fileMenu->addSeparator();
-    connect(namedAction(m_fileMenu, "PrintSetup1"), &QAction::triggered, this, [this] { m_commands->printSetup(); });
-    m_fileMenu->addSeparator();
-    m_exitKeepRunning = namedAction(m_fileMenu, "Exitwithoutstoppingthecurrentsession1");
-    m_exitKeepRunning->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-    connect(m_exitKeepRunning, &QAction::triggered, this, [this] {
-        // Only the copy that keeps the running sessions can leave one running.
-        if (storeAvailable()) {
-            m_keepRunningOnClose = true;
-            close();
-        }
-    });
-    connect(namedAction(m_fileMenu, "Exit1"), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = namedMenu(bar, "Edit1");
-    m_undoAction = namedAction(edit, "Undo1");
-    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(m_undoAction, &QAction::triggered, this, [this] { m_commands->undo(); });
-
-    m_viewMenu = namedMenu(bar, "View1");
-
-    QMenu* session = namedMenu(bar, "SessionMenu");
-    m_startAction = namedAction(session, "Startclock1");
-    connect(m_startAction, &QAction::triggered, this, [this] { m_recorder->start(); });
-    m_stopAction = namedAction(session, "Stop1");
-    m_stopAction->setEnabled(false);
-    connect(m_stopAction, &QAction::triggered, this, [this] { m_recorder->stop(); });
-    session->addSeparator();
-    m_addSessionAction = namedAction(session, "Addsession1");
-    m_addSessionAction->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(m_addSessionAction, &QAction::triggered, this, [this] { m_recorder->addSession(); });
-
-    QMenu* extra = namedMenu(bar, "Extra1");
-    m_hideCompleted = namedAction(extra, "Hidecompletedtasks1");
-    m_hideCompleted->setCheckable(true);
-    connect(m_hideCompleted, &QAction::toggled, this, [this](bool on) {
-        m_state.hideCompletedTasks = on;
-        m_doc->setHideCompleted(on);
-    });
-    m_adminOnly.push_back(m_hideCompleted);
-    m_adminOnly.push_back(extra->addSeparator());
-    auto* modes = new QActionGroup(this);
-    const char* modeNames[] = {"Showcategorylength1", "Shownumberofrunningsessionsofcategory1",
-                               "Shownumberofsessionsofcategory1", "Shownumberoftasksofcategory1"};
-    for (int mode = 0; mode < 4; ++mode) {
-        QAction* action = namedAction(extra, modeNames[mode]);
-        action->setCheckable(true);
-        action->setChecked(mode == 0);
-        modes->addAction(action);
-        connect(action, &QAction::triggered, this, [this, mode] { setDisplayMode(mode); });
-        m_adminOnly.push_back(action);
-    }
-    m_adminOnly.push_back(extra->addSeparator());
-    for (QAction* a : m_adminOnly) {
-        a->setVisible(false);
-    }
-    connect(namedAction(extra, "Defaultlayout"), &QAction::triggered, this, &TATL::restoreDefaultLayout);
-    connect(namedAction(extra, "EditSettings"), &QAction::triggered, this, &TATL::editSettings);
-    m_chooseLanguage = namedAction(extra, "Chooselanguage");
-    m_chooseLanguage->setVisible(false);
-    connect(m_chooseLanguage, &QAction::triggered, this, &TATL::chooseLanguage);
-
-    QMenu* help = namedMenu(bar, "Help1");
-    connect(namedAction(help, "AboutZolmar1"), &QAction::triggered, this, [this] {
-        QMessageBox::about(this, toQt(std::string(core::kProgramTitle)),
-                           toQt(std::string(core::kProgramTitle)) + QStringLiteral(" ") +
-                               QCoreApplication::applicationVersion());
-    });
-}
-
-// --- Views and navigation ------------------------------------------------------------------------------------------
-
-void TATL::registerView(ShellView* view) {
-    m_views[view->tag()] = view;
-    rebuildViewMenu();
-}
-
-bool TATL::viewAvailable(int tag) const {
-    return m_views.count(tag) != 0;
-}
-
-void TATL::rebuildViewMenu() {
-    m_viewMenu->clear();
-    m_viewActions.clear();
-    // Ctrl+1 ... Ctrl+9, then Ctrl+0, then the views without a shortcut.
-    std::vector<const core::ViewInfo*> order;
-    for (const core::ViewInfo& v : core::viewTable()) {
-        if (!v.menuItem.empty() && viewAvailable(v.tag)) {
-            order.push_back(&v);
-        }
-    }
-    auto rank = [](const core::ViewInfo* v) { return v->shortcutDigit < 0 ? 11 : (v->shortcutDigit + 9) % 10; };
-    std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
-    for (const core::ViewInfo* v : order) {
-        const std::string name(v->menuItem);
-        QAction* action = namedAction(m_viewMenu, name.c_str());
-        action->setText(m_texts.keyText("menu." + name));
-        action->setCheckable(true);
-        action->setData(v->tag);
-        if (v->shortcutDigit >= 0) {
-            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + v->shortcutDigit)));
-        }
-        const int tag = v->tag;
-        connect(action, &QAction::triggered, this, [this, tag] { goToView(tag); });
-        m_viewActions.push_back(action);
-    }
-}
-
-void TATL::goToView(int tag) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, tag] {
-            m_nav.goTo(tag);
-            switchView(m_nav.current());
-        },
-        Qt::QueuedConnection);
-}
-
-void TATL::goToViewWithHistory(int tag) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, tag] {
-            m_nav.goToWithHistory(tag);
-            switchView(m_nav.current());
-        },
-        Qt::QueuedConnection);
-}
-
-void TATL::goBack() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (const auto tag = m_nav.back()) {
-                switchView(*tag);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void TATL::showExtraNavigation(const QString& caption, int tag) {
-    m_extraNavTag = tag;
-    m_frame->setExtraNavigation(caption);
-}
-
-void TATL::switchView(int tag) {
-    m_switching = true;
-    tearDown();
-    m_nav.setCurrent(tag);
-    buildView();
-    m_switching = false;
-}
-
-void TATL::tearDown() {
-    if (m_built == nullptr) {
-        return;
-    }
-    ViewFrame::savePanelStates(m_built->layoutPanels(), m_state.panelStates);
-    m_built->teardown(*m_frame);
-    m_built = nullptr;
-    m_bars->hideAll();
-    delete m_duePanel;
-    m_duePanel = nullptr;
-    m_frame->dueSlot()->hide();
-    m_frame->setExtraNavigation({});
-    m_extraNavTag = -1;
-}
-
-void TATL::tearDownView(int afterStartScreen) {
-    if (m_nav.current() == viewtag::kStartScreen) {
-        m_nav.setCurrent(afterStartScreen);
-    }
-    tearDown();
-}
-
-void TATL::buildView() {
-    if (m_built != nullptr) {
-        tearDown();
-    }
-    if (!viewAvailable(m_nav.current())) {
-        m_nav.setCurrent(viewtag::kMain);
-    }
-    const int tag = m_nav.current();
-    ShellView* view = m_views.at(tag);
-    for (QAction* a : m_viewActions) {
-        a->setChecked(a->data().toInt() == tag);
-    }
-    applyStoredCurrentUser();
-    m_state.layoutTreeCount = core::adjustPanelStates(m_state.panelStates, m_state.layoutTreeCount,
-                                                      static_cast<std::int32_t>(m_doc->systemCount()));
-    for (QAction* a : m_adminOnly) {
-        a->setVisible(tag == viewtag::kAdmin);
-    }
-    if (tag != viewtag::kStartScreen) {
-        m_state.showStartScreen = false;
-    }
-    if (tag != viewtag::kCalendar && tag != viewtag::kTodo) {
-        m_onlyMe = true;
-    }
-    if (m_onlyMe && tag != viewtag::kAdmin && tag != viewtag::kStartScreen) {
-        applyOnlyMe();
-    }
-
-    const core::ViewInfo* info = core::findView(tag);
-    m_frame->setCaption(info != nullptr ? m_texts.keyText(info->captionKey) : QString());
-    updateNavigation();
-    m_bars->show(tag, m_running);
-    refreshFilterText();
-    if (view->hasTrees()) {
-        m_frame->showSplit(view->hasLowerArea());
-    }
-    view->build(*m_frame);
-    m_built = view;
-    if (core::showsDuePanel(tag, m_options.showDue) && m_dueFactory) {
-        if (m_frame->dueSlot()->layout() == nullptr) {
-            auto* dueLayout = new QVBoxLayout(m_frame->dueSlot());
-            dueLayout->setContentsMargins(0, 0, 0, 0);
-        }
-        m_duePanel = m_dueFactory(m_frame->dueSlot());
-        m_frame->dueSlot()->layout()->addWidget(m_duePanel);
-        m_frame->dueSlot()->show();
-    }
-    m_frame->settleLayout();
-    if (view->hasTrees() && view->hasLowerArea()) {
-        applyStoredSizes(tag);
-        m_frame->settleLayout();
-    }
-    ViewFrame::restorePanelStates(view->layoutPanels(), m_state.panelStates);
-    m_bars->refreshSelection();
-    const auto panels = view->layoutPanels();
-    if (!panels.empty() && panels.front()->acceptsFocus()) {
-        panels.front()->focus();
-    }
-}
-
-void TATL::updateNavigation() {
-    const int tag = m_nav.current();
-    const bool centred = core::isCentredView(tag);
-    const bool runningInRecording = tag == viewtag::kTimeRecording && runningSession() != nullptr;
-    const bool showBack = !centred && m_nav.canGoBack() && !runningInRecording;
-    QString backCaption;
-    if (showBack) {
-        const auto key = core::backCaptionKey(m_nav.history().back());
-        backCaption =
-            m_texts.keyText("views.BackTo") + QStringLiteral(" ") +
-            (key ? m_texts.keyText(*key) : m_texts.keyText(core::findView(m_nav.history().back())->captionKey));
-    }
-    m_frame->setNavigation(showBack, backCaption, !centred);
-}
-
-void TATL::applyStoredSizes(int tag) {
-    const bool manual = tag == viewtag::kManualEntry;
-    std::int32_t& height = manual ? m_state.upperHeightManualEntry : m_state.upperHeight;
-    const std::int32_t split = manual ? m_state.lowerSplitManualEntry : m_state.lowerSplit;
-    const int available = m_frame->availableHeight();
-    const core::UpperHeight upper = core::chooseUpperHeight(height, split, m_state.clientHeight, available);
-    m_frame->setUpperHeight(upper.height);
-    if (!upper.fromStored) {
-        m_state.clientHeight = available;
-    }
-}
-
-void TATL::applyStoredCurrentUser() {
-    core::CatSys* users = m_doc->usersTree();
-    if (users == nullptr || m_state.currentUser < 0) {
-        return;
-    }
-    core::GidObj* object = m_doc->findObject(m_state.currentUser);
-    if (object != nullptr && object->kind() == core::GidObj::Kind::Category && !object->deleted()) {
-        auto* user = static_cast<core::Category*>(object);
-        if (user->system() == users) {
-            users->setSelected(user);
-        }
-    }
-}
-
-void TATL::applyOnlyMe() {
-    core::CatSys* users = m_doc->usersTree();
-    if (users == nullptr || users->selected() == nullptr) {
-        return;
-    }
-    m_doc->setFilterCategory(users, users->selected());
-}
-
-void TATL::restoreDefaultLayout() {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_placing = true;
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(kDefaultLayoutWidth, kDefaultLayoutHeight),
-                                    screen));
-    m_placing = false;
-    recordPlacement();
-    tearDown();
-    m_state.upperHeight = 0;
-    m_state.lowerSplit = 0;
-    m_state.upperHeightManualEntry = 0;
-    m_state.lowerSplitManualEntry = 0;
-    m_state.panelStates.clear();
-    buildView();
 }
 
 // --- Document ------------------------------------------------------------------------------------------------------
@@ -708,25 +324,11 @@ void TATL::refreshTitle() {
 }
 
 void TATL::updateUndo() {
-    m_undoAction->setEnabled(m_doc->canUndo());
-    m_undoAction->setStatusTip(toQt(m_doc->lastActionText()));
-}
-
-void TATL::updateFileMenu() {
-    m_saveAction->setVisible(!m_currentFile.empty());
-    m_saveAsAction->setVisible(m_currentFile.empty());
+    m_menus->setUndo(m_doc->canUndo(), toQt(m_doc->lastActionText()));
 }
 
 void TATL::rebuildRecentMenu() {
-    m_recentMenu->clear();
-    const auto entries = core::recentMenuEntries(m_state.recentFiles, m_currentFile);
-    for (const core::RecentMenuEntry& entry : entries) {
-        QAction* action = m_recentMenu->addAction(toQt(entry.caption));
-        action->setObjectName(QStringLiteral("RecentFile"));
-        const std::string path = entry.path;
-        connect(action, &QAction::triggered, this, [this, path] { m_commands->open(path, viewtag::kMain); });
-    }
-    m_recentMenu->menuAction()->setVisible(!entries.empty());
+    m_menus->setRecentFiles(core::recentMenuEntries(m_state.recentFiles, m_currentFile));
 }
 
 std::string TATL::databaseFilter() const {
@@ -914,7 +516,7 @@ void TATL::showFromOtherInstance() {
 
 void TATL::applyLanguage() {
     refreshTitle();
-    translateMenuBar(menuBar(), m_texts);
+    m_menus->retranslate();
     m_bars->retranslate();
     refreshFilterText();
     m_recorder->updateEntryLength();
@@ -927,8 +529,7 @@ void TATL::applyLanguage() {
         view->retranslate();
     }
     if (m_built != nullptr) {
-        const core::ViewInfo* info = core::findView(m_nav.current());
-        m_frame->setCaption(info != nullptr ? m_texts.keyText(info->captionKey) : QString());
+        m_frame->setCaption(m_texts.keyText(m_built->traits().captionKey));
         updateNavigation();
     }
 }

@@ -5,6 +5,7 @@
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/QtDateTimeFormatter.h"
+#include "app/views/ViewHost.h"
 #include "core/lists/ExpandedSet.h"
 #include "core/settings/Options.h"
 #include "core/settings/SettingsDat.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 class QAction;
-class QActionGroup;
-class QMenu;
 class QTimer;
 
 namespace horvik::core {
@@ -38,13 +37,13 @@ namespace horvik::app {
 class CatTreeContext;
 class CatTreesView;
 class FixedBars;
+class MainMenus;
 class OneInstance;
-class ShellView;
 class TCatSysDialog;
 class TimeRecorder;
-class TMain;
-class TStartUpF;
+class View;
 class ViewFrame;
+struct ViewTraits;
 
 /// The main window: owns the one document for the program's life, hosts the views, runs the periodic save
 /// and the clock, and drives start-up and shutdown. Commands are routed to the classes that carry them out.
@@ -85,10 +84,11 @@ public:
     /// The view on screen when it shows category trees, else none.
     CatTreesView* builtTreesView() const;
 
-    /// Views: the window offers a view (menu entry, shortcut, buttons that lead to it) once it is registered.
-    void registerView(ShellView* view);
+    /// Views: the window offers a view (menu entry, shortcut, buttons that lead to it) once it is registered;
+    /// it makes the registered views itself. A view registered here takes the place of one with its tag.
+    void registerView(View* view);
     bool viewAvailable(int tag) const;
-    ShellView* builtView() const { return m_built; }
+    View* builtView() const { return m_built; }
 
     // Navigation. Each is queued, so it runs after the handler that asked for it.
     void goToView(int tag);
@@ -115,6 +115,11 @@ public:
     void endOfSession();
     /// Lets the user pick the current user in the users tree.
     void selectUser();
+    /// Ends the program and leaves the running session running for the next start.
+    void exitKeepingSessionRunning();
+    /// What the trees' number column shows: length, running sessions, sessions or tasks of a category.
+    void setDisplayMode(int mode);
+    void setHideCompleted(bool hide);
 
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.
@@ -144,10 +149,11 @@ private:
     bool openExternally(const std::string& path) override;
     std::string databaseFilter() const override;
 
-    void createMenus();
+    class WindowViewHost;
+    std::unique_ptr<ViewHost> makeViewHost();
+    const ViewTraits* traitsOf(int tag) const;
     void rebuildViewMenu();
     void rebuildRecentMenu();
-    void updateFileMenu();
     void loadSettings();
     void saveSettings();
     void recordPlacement();
@@ -168,7 +174,6 @@ private:
     void treeSelectionChanged();
     void rememberCurrentUser();
     void refreshFilterText();
-    void setDisplayMode(int mode);
     void refreshTitle();
     void clockTick();
     void setActive(bool active);
@@ -200,11 +205,10 @@ private:
     std::string m_tipFolder;
 
     core::ViewHistory m_nav;
-    std::map<int, ShellView*> m_views;
-    ShellView* m_built = nullptr;
-    std::unique_ptr<TMain> m_main;
-    std::unique_ptr<TStartUpF> m_startUp;
-    std::vector<std::unique_ptr<CatTreesView>> m_treeViews;
+    std::unique_ptr<ViewHost> m_viewHost;
+    std::vector<std::unique_ptr<View>> m_ownViews;
+    std::map<int, View*> m_views;
+    View* m_built = nullptr;
     ViewFrame* m_frame = nullptr;
     int m_extraNavTag = -1;
     std::function<QWidget*(QWidget*)> m_dueFactory;
@@ -225,20 +229,11 @@ private:
     bool m_closed = false;
     int m_displayMode = 0;
 
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_recentMenu = nullptr;
-    QMenu* m_viewMenu = nullptr;
-    QAction* m_saveAction = nullptr;
-    QAction* m_saveAsAction = nullptr;
-    QAction* m_undoAction = nullptr;
+    MainMenus* m_menus = nullptr;
+    // The entries whose state follows the window's.
     QAction* m_hideCompleted = nullptr;
-    QAction* m_exitKeepRunning = nullptr;
     QAction* m_startAction = nullptr;
     QAction* m_stopAction = nullptr;
-    QAction* m_addSessionAction = nullptr;
-    QAction* m_chooseLanguage = nullptr;
-    std::vector<QAction*> m_adminOnly; // shown in the administration view only
-    std::vector<QAction*> m_viewActions;
 };
 
 } // namespace horvik::app

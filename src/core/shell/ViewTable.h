@@ -1,12 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace horvik::core {
 
-/// View tags of the main window.
+/// View tags of the main window; the settings keep the view to start with by its tag.
 namespace viewtag {
 inline constexpr int kAdmin = 0;
 inline constexpr int kTimeRecording = 1;
@@ -22,26 +21,6 @@ inline constexpr int kSessionList = 11;
 inline constexpr int kActivity = 12;
 inline constexpr int kStartScreen = 30;
 } // namespace viewtag
-
-/// One row of the view table.
-struct ViewInfo {
-    int tag;
-    std::string_view menuItem;   // name of the "View" menu entry (and "menu." + it its text); empty: none
-    int shortcutDigit;           // Ctrl + digit; -1 for none
-    std::string_view captionKey; // caption of the view bar
-};
-
-const std::vector<ViewInfo>& viewTable();
-const ViewInfo* findView(int tag);
-
-/// The key of the caption the back button names for a view (tags 0 to 8); none for other tags.
-std::optional<std::string_view> backCaptionKey(int tag);
-
-/// Whether the due panel goes below a view when the due option is on.
-bool showsDuePanel(int tag, bool showDue);
-
-/// The start screen and the main view have no category trees: they are centred in the content area.
-bool isCentredView(int tag);
 
 /// The navigation state: the current view and the history that "back" returns through.
 class ViewHistory {

@@ -3,9 +3,9 @@
 // the administration view.
 #include "AppFixture.h"
 
-#include "app/shell/ShellView.h"
 #include "app/shell/ViewFrame.h"
 #include "app/shell/ZolPanel.h"
+#include "app/views/AdminView.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
 
@@ -26,10 +26,14 @@ namespace viewtag = core::viewtag;
 namespace {
 
 // One tree panel per category system side by side (slots 0..n-1), two lower panels after them.
-class TreesView : public app::ShellView {
+class TreesView : public app::View {
 public:
-    int tag() const override { return viewtag::kAdmin; }
-    bool hasTrees() const override { return true; }
+    static constexpr app::ViewTraits kTraits = [] {
+        app::ViewTraits traits = app::AdminView::kTraits;
+        traits.content = app::ViewContent::TreesAndLower;
+        return traits;
+    }();
+    const app::ViewTraits& traits() const override { return kTraits; }
 
     void build(app::ViewFrame& frame) override {
         ++builds;

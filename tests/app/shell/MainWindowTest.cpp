@@ -4,9 +4,9 @@
 
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/ShellOpen.h"
-#include "app/shell/TMain.h"
-#include "app/shell/TStartUpF.h"
 #include "app/shell/ViewFrame.h"
+#include "app/views/TMain.h"
+#include "app/views/TStartUpF.h"
 #include "core/database/Persistence.h"
 #include "core/lang/Format.h"
 #include "core/lang/Languages.h"

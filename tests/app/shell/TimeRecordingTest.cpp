@@ -9,7 +9,7 @@
 #include "app/lists/TCatTree.h"
 #include "app/lists/TSessionForm.h"
 #include "app/shell/FixedBars.h"
-#include "app/shell/TMain.h"
+#include "app/views/TMain.h"
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
@@ -63,6 +63,12 @@ void mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton butto
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The key a button's underlined letter stands for (with Alt).
+Qt::Key mnemonicKey(const QAbstractButton* button) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    return mnemonic.isEmpty() ? Qt::Key_unknown : mnemonic[0].key();
+}
+
 int storedSize(const app::TATL& w, std::size_t slot) {
     core::PanelState state;
     if (slot < w.state().panelStates.size()) {
@@ -81,7 +87,7 @@ private Q_SLOTS:
     void aSessionKeepsRunningAcrossCloseHorvik();
     void aRunningSessionSurvivesACrash();
     void theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTheTime();
-    void sharedAcceleratorsGoToTheBarOnScreen();
+    void barAcceleratorsPressTheButtonOnScreen();
     void manualEntryRefusesStopBeforeStartAndWarnsOfOverlaps();
     void addSessionDialogAddsFinishedSessions();
     void treesShareTheCurrentUserExpansionAndLayout();
@@ -256,34 +262,35 @@ void TimeRecordingTest::theTitleNamesTheRunningSessionAndAnotherDatabaseClearsTh
     QCOMPARE(w.windowIconText(), QStringLiteral("Horvik"));
 }
 
-void TimeRecordingTest::sharedAcceleratorsGoToTheBarOnScreen() {
+void TimeRecordingTest::barAcceleratorsPressTheButtonOnScreen() {
     AppFixture f;
     app::TATL& w = startWithExample(f);
     core::AdvTimerFile& doc = w.document();
     QVERIFY(goTo(w, viewtag::kTimeRecording));
     QVERIFY(activate(w));
-    // Alt+S is "&Start", "&Stop" and the "&Session" menu at once: the bar on screen takes it.
-    QTest::keyClick(tree(w, 0), Qt::Key_S, Qt::AltModifier);
+    // Start and Stop sit in different bars; Alt + the underlined letter presses the one on screen.
+    QTest::keyClick(tree(w, 0), mnemonicKey(child<QPushButton>(&w, "Start2")), Qt::AltModifier);
     QVERIFY(doc.currentSession() != nullptr);
     QTRY_VERIFY(child<QWidget>(&w, "RunningPanel")->isVisible());
-    QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w, mnemonicKey(child<QPushButton>(&w, "StopBtn")),
+                    Qt::AltModifier);
     QVERIFY(doc.currentSession() == nullptr);
 
-    // The administration view's start/stop button changes its caption with the state.
+    // The administration view's start/stop button changes its caption, and its letter, with the state.
     QVERIFY(goTo(w, viewtag::kAdmin));
     auto* startStop = child<QPushButton>(&w, "StartStopBut");
     QCOMPARE(startStop->text().toStdString(), f.text("button.Start"));
-    QTest::keyClick(tree(w, 0), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(tree(w, 0), mnemonicKey(startStop), Qt::AltModifier);
     QVERIFY(doc.currentSession() != nullptr);
     QCOMPARE(startStop->text().toStdString(), f.text("button.Stop"));
     QCOMPARE(startStop->toolTip().toStdString(), f.text("button.Stop.hint"));
-    QTest::mouseClick(startStop, Qt::LeftButton);
+    QTest::keyClick(tree(w, 0), mnemonicKey(startStop), Qt::AltModifier);
     QVERIFY(doc.currentSession() == nullptr);
 
-    // Where no bar has a start button the key is left to the menu.
+    // Where no bar has a start button the letter presses nothing.
     QVERIFY(goTo(w, viewtag::kMain));
     const std::size_t sessions = doc.sessions().size();
-    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&w, mnemonicKey(child<QPushButton>(&w, "Start2")), Qt::AltModifier);
     QCOMPARE(doc.sessions().size(), sessions);
     QVERIFY(f.prompter.asked.empty());
 }

@@ -1,8 +1,8 @@
-#include "app/shell/TStartUpF.h"
+#include "app/views/TStartUpF.h"
 
 #include "app/lists/AppTexts.h"
 #include "app/shell/ViewFrame.h"
-#include "core/shell/ViewTable.h"
+#include "app/views/ViewHost.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ QPushButton* bigButton(QWidget* parent, const char* name) {
 
 } // namespace
 
-TStartUpF::TStartUpF(const AppTexts& texts, QWidget* parent) : QWidget(parent), m_texts(texts) {
+TStartUpF::TStartUpF(ViewHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("TStartUpF"));
     auto* layout = new QVBoxLayout(this);
     m_welcome = new QLabel(this);
@@ -62,14 +62,10 @@ TStartUpF::TStartUpF(const AppTexts& texts, QWidget* parent) : QWidget(parent), 
     grid->addWidget(m_openExistingExpl, 2, 1);
     layout->addLayout(grid);
 
-    connect(m_openExample, &QPushButton::clicked, this, &TStartUpF::openExampleRequested);
-    connect(m_createEmpty, &QPushButton::clicked, this, &TStartUpF::createEmptyRequested);
-    connect(m_openExisting, &QPushButton::clicked, this, &TStartUpF::openExistingRequested);
+    connect(m_openExample, &QPushButton::clicked, this, [this] { m_host.openExample(0); });
+    connect(m_createEmpty, &QPushButton::clicked, this, [this] { m_host.newDatabase(); });
+    connect(m_openExisting, &QPushButton::clicked, this, [this] { m_host.openDatabase(); });
     retranslate();
-}
-
-int TStartUpF::tag() const {
-    return core::viewtag::kStartScreen;
 }
 
 void TStartUpF::build(ViewFrame& frame) {
@@ -82,14 +78,15 @@ void TStartUpF::teardown(ViewFrame& frame) {
 }
 
 void TStartUpF::retranslate() {
-    m_welcome->setText(m_texts.keyText("main.Welcome"));
-    m_click->setText(m_texts.keyText("main.Click1"));
-    m_openExample->setText(m_texts.keyText("main.OpenExample"));
-    m_openExampleExpl->setText(m_texts.keyText("main.OpenExampleExpl"));
-    m_createEmpty->setText(m_texts.keyText("main.CreateEmpty"));
-    m_createEmptyExpl->setText(m_texts.keyText("main.CreateEmptyExpl"));
-    m_openExisting->setText(m_texts.keyText("main.OpenExisting"));
-    m_openExistingExpl->setText(m_texts.keyText("main.OpenExistingExpl"));
+    const AppTexts& texts = m_host.texts();
+    m_welcome->setText(texts.keyText("main.Welcome"));
+    m_click->setText(texts.keyText("main.Click1"));
+    m_openExample->setText(texts.keyText("main.OpenExample"));
+    m_openExampleExpl->setText(texts.keyText("main.OpenExampleExpl"));
+    m_createEmpty->setText(texts.keyText("main.CreateEmpty"));
+    m_createEmptyExpl->setText(texts.keyText("main.CreateEmptyExpl"));
+    m_openExisting->setText(texts.keyText("main.OpenExisting"));
+    m_openExistingExpl->setText(texts.keyText("main.OpenExistingExpl"));
 }
 
 } // namespace horvik::app

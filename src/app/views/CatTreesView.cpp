@@ -1,15 +1,15 @@
-#include "app/shell/CatTreesView.h"
+#include "app/views/CatTreesView.h"
 
 #include "app/lists/TCatTree.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/ViewFrame.h"
+#include "app/views/ViewHost.h"
 
 #include <QVBoxLayout>
 
 namespace horvik::app {
 
-CatTreesView::CatTreesView(int tag, core::TreeMode mode, CatTreeContext& context, std::function<int()> displayMode)
-    : m_tag(tag), m_mode(mode), m_context(context), m_displayMode(std::move(displayMode)) {}
+CatTreesView::CatTreesView(ViewHost& host, core::TreeMode mode) : m_host(host), m_mode(mode) {}
 
 CatTreesView::~CatTreesView() {
     delete m_area;
@@ -21,10 +21,10 @@ void CatTreesView::build(ViewFrame& frame) {
         auto* layout = new QVBoxLayout(upper);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    m_area = new CatTreeArea(m_mode, m_context, m_displayMode(), frame.width(), upper);
+    m_area = new CatTreeArea(m_mode, m_host.treeContext(), m_host.treeDisplayMode(), frame.width(), upper);
     upper->layout()->addWidget(m_area);
-    connect(m_area, &CatTreeArea::selectionChanged, this, &CatTreesView::selectionChanged);
-    connect(m_area, &CatTreeArea::layoutChanged, this, &CatTreesView::layoutChanged);
+    QObject::connect(m_area, &CatTreeArea::selectionChanged, m_area, [this] { m_host.treeSelectionChanged(); });
+    QObject::connect(m_area, &CatTreeArea::layoutChanged, m_area, [this] { m_host.panelsMoved(); });
 }
 
 void CatTreesView::teardown(ViewFrame&) {

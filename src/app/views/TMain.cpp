@@ -1,10 +1,10 @@
-#include "app/shell/TMain.h"
+#include "app/views/TMain.h"
 
 #include "app/lists/AppTexts.h"
 #include "app/shell/ViewFrame.h"
+#include "app/views/ViewHost.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/MainNotices.h"
-#include "core/shell/ViewTable.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -64,10 +64,7 @@ void NoticeLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
-TMain::TMain(core::AdvTimerFile& document, const AppTexts& texts, std::function<bool(int)> viewAvailable,
-             std::function<double()> today, QWidget* parent)
-    : QWidget(parent), m_doc(document), m_texts(texts), m_viewAvailable(std::move(viewAvailable)),
-      m_today(std::move(today)) {
+TMain::TMain(ViewHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("TMain"));
     setMinimumWidth(460);
     auto* layout = new QVBoxLayout(this);
@@ -86,7 +83,7 @@ TMain::TMain(core::AdvTimerFile& document, const AppTexts& texts, std::function<
         button->setObjectName(objectNameOf(def.key));
         box->layout()->addWidget(button);
         const int target = def.tag;
-        connect(button, &QPushButton::clicked, this, [this, target] { Q_EMIT goToViewRequested(target); });
+        connect(button, &QPushButton::clicked, this, [this, target] { m_host.goToView(target); });
         m_buttons.push_back({button, def.key, def.tag});
     }
     layout->addLayout(blocks);
@@ -107,20 +104,16 @@ TMain::TMain(core::AdvTimerFile& document, const AppTexts& texts, std::function<
     m_user->setObjectName(QStringLiteral("UserL"));
     m_selectUser = new QPushButton(this);
     m_selectUser->setObjectName(QStringLiteral("SelUser"));
-    connect(m_selectUser, &QPushButton::clicked, this, &TMain::selectUserRequested);
+    connect(m_selectUser, &QPushButton::clicked, this, [this] { m_host.selectUser(); });
     m_toAdmin = new QPushButton(this);
     m_toAdmin->setObjectName(QStringLiteral("ToAdmin"));
-    connect(m_toAdmin, &QPushButton::clicked, this, [this] { Q_EMIT goToViewRequested(core::viewtag::kAdmin); });
+    connect(m_toAdmin, &QPushButton::clicked, this, [this] { m_host.goToView(core::viewtag::kAdmin); });
     bottom->addWidget(m_user, 1);
     bottom->addWidget(m_selectUser);
     bottom->addWidget(m_toAdmin);
     layout->addLayout(bottom);
 
     retranslate();
-}
-
-int TMain::tag() const {
-    return core::viewtag::kMain;
 }
 
 void TMain::build(ViewFrame& frame) {
@@ -135,16 +128,16 @@ void TMain::teardown(ViewFrame& frame) {
 
 void TMain::updateButtons() {
     for (const Button& b : m_buttons) {
-        b.button->setVisible(m_viewAvailable(b.tag));
+        b.button->setVisible(m_host.viewAvailable(b.tag));
     }
     for (const Block& block : m_blocks) {
         bool any = false;
         for (const Button& b : m_buttons) {
-            any = any || (b.button->parentWidget() == block.box && m_viewAvailable(b.tag));
+            any = any || (b.button->parentWidget() == block.box && m_host.viewAvailable(b.tag));
         }
         block.box->setVisible(any);
     }
-    m_toAdmin->setVisible(m_viewAvailable(core::viewtag::kAdmin));
+    m_toAdmin->setVisible(m_host.viewAvailable(core::viewtag::kAdmin));
 }
 
 void TMain::refresh() {
@@ -154,8 +147,9 @@ void TMain::refresh() {
         delete item->widget();
         delete item;
     }
-    const auto translate = [this](const std::string& key) { return m_texts.translate(key); };
-    const auto notices = core::mainNotices(m_doc, m_today(), translate);
+    const AppTexts& texts = m_host.texts();
+    const auto translate = [&texts](const std::string& key) { return texts.translate(key); };
+    const auto notices = core::mainNotices(m_host.document(), m_host.today(), translate);
     int row = 0;
     for (const core::MainNotice& notice : notices) {
         auto* line = new QWidget(m_noticeList);
@@ -175,9 +169,9 @@ void TMain::refresh() {
         lineLayout->addWidget(icon, 0, Qt::AlignTop);
         lineLayout->addWidget(text, 1);
         const int target = running ? core::viewtag::kTimeRecording : core::viewtag::kTodo;
-        text->setClickable(m_viewAvailable(target));
+        text->setClickable(m_host.viewAvailable(target));
         if (running) {
-            connect(text, &NoticeLabel::clicked, this, [this, target] { Q_EMIT goToViewRequested(target); });
+            connect(text, &NoticeLabel::clicked, this, [this, target] { m_host.goToView(target); });
         } else {
             core::Plan* item = notice.item;
             connect(text, &NoticeLabel::clicked, this, [this, item] { Q_EMIT selectTodoRequested(item); });
@@ -185,23 +179,25 @@ void TMain::refresh() {
         m_noticeLayout->insertWidget(row++, line);
     }
 
-    const core::Category* user = m_doc.currentUser();
-    m_user->setText(user != nullptr ? m_texts.keyText("main.user") + QStringLiteral(": ") + toQt(user->name())
-                                    : m_texts.keyText("main.nouser"));
+    const core::AdvTimerFile& doc = m_host.document();
+    const core::Category* user = doc.currentUser();
+    m_user->setText(user != nullptr ? texts.keyText("main.user") + QStringLiteral(": ") + toQt(user->name())
+                                    : texts.keyText("main.nouser"));
     // A database without a users tree has no users to choose from.
-    m_user->setVisible(m_doc.usersTree() != nullptr);
-    m_selectUser->setVisible(m_doc.usersTree() != nullptr);
+    m_user->setVisible(doc.usersTree() != nullptr);
+    m_selectUser->setVisible(doc.usersTree() != nullptr);
 }
 
 void TMain::retranslate() {
+    const AppTexts& texts = m_host.texts();
     for (const Block& block : m_blocks) {
-        block.box->setTitle(m_texts.keyText(block.key));
+        block.box->setTitle(texts.keyText(block.key));
     }
     for (const Button& b : m_buttons) {
-        b.button->setText(m_texts.keyText(b.key));
+        b.button->setText(texts.keyText(b.key));
     }
-    m_selectUser->setText(m_texts.keyText("main.SelUser"));
-    m_toAdmin->setText(m_texts.keyText("main.ToAdmin"));
+    m_selectUser->setText(texts.keyText("main.SelUser"));
+    m_toAdmin->setText(texts.keyText("main.ToAdmin"));
     refresh();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/shell/ShellView.h"
+#include "app/views/View.h"
+#include "core/shell/ViewTable.h"
 
 #include <QLabel>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QGroupBox;
@@ -14,13 +14,12 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace horvik::core {
-class AdvTimerFile;
 class Plan;
-} // namespace horvik::core
+}
 
 namespace horvik::app {
 
-class AppTexts;
+class ViewHost;
 
 /// A label that reports clicks: one line of the main view's notices.
 class NoticeLabel : public QLabel {
@@ -42,13 +41,26 @@ private:
 /// The main view (view 2): four blocks of buttons that lead to the other views, the notices (the running
 /// session, due to-do items) and the current user. A button whose view the program does not offer is left
 /// out, and so is a block left without buttons.
-class TMain : public QWidget, public ShellView {
+class TMain : public QWidget, public View {
     Q_OBJECT
 public:
-    TMain(core::AdvTimerFile& document, const AppTexts& texts, std::function<bool(int)> viewAvailable,
-          std::function<double()> today, QWidget* parent = nullptr);
+    static constexpr ViewTraits kTraits{
+        .tag = core::viewtag::kMain,
+        .captionKey = "menu.Main1",
+        .menuItem = "Main1",
+        .shortcutDigit = 1,
+        .backKey = "views.Main",
+        .bars = Bar::None,
+        .content = ViewContent::Centred,
+        .duePanel = false,
+        .userFilter = UserFilter::OnlyMe,
+        .treeOptions = false,
+        .ownSplitHeights = false,
+    };
 
-    int tag() const override;
+    explicit TMain(ViewHost& host, QWidget* parent = nullptr);
+
+    const ViewTraits& traits() const override { return kTraits; }
     void build(ViewFrame& frame) override;
     void teardown(ViewFrame& frame) override;
     void refresh() override;
@@ -58,10 +70,7 @@ public:
     QStringList noticeTexts() const;
 
 Q_SIGNALS:
-    void goToViewRequested(int tag);
     void selectTodoRequested(core::Plan* item);
-    /// "Select user": the window lets the user pick a category of the users tree.
-    void selectUserRequested();
 
 private:
     struct Block {
@@ -76,10 +85,7 @@ private:
 
     void updateButtons();
 
-    core::AdvTimerFile& m_doc;
-    const AppTexts& m_texts;
-    std::function<bool(int)> m_viewAvailable;
-    std::function<double()> m_today;
+    ViewHost& m_host;
     std::vector<Block> m_blocks;
     std::vector<Button> m_buttons;
     QScrollArea* m_noticeArea;

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace horvik::core {
+class AdvTimerFile;
+}
+
+namespace horvik::app {
+
+class AppTexts;
+class CatTreeContext;
+
+/// What a view may use of the main window that hosts it: the open document and the texts, the state the
+/// category trees share, and the navigation and commands the window carries out for it.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+
+    virtual core::AdvTimerFile& document() = 0;
+    virtual const AppTexts& texts() const = 0;
+    virtual CatTreeContext& treeContext() = 0;
+    /// What the trees' number column shows (the "Extra" menu's display mode).
+    virtual int treeDisplayMode() const = 0;
+    /// Today's date (days, no time of day).
+    virtual double today() const = 0;
+
+    /// Whether the program offers the view with this tag.
+    virtual bool viewAvailable(int tag) const = 0;
+    /// Switches to a view after the current handler has finished.
+    virtual void goToView(int tag) = 0;
+    virtual void selectUser() = 0;
+    virtual void openExample(int index) = 0;
+    virtual void newDatabase() = 0;
+    virtual void openDatabase() = 0;
+
+    /// A tree's selection changed (it is already written into its category system).
+    virtual void treeSelectionChanged() = 0;
+    /// The user moved a splitter of the view's layout panels: the window keeps their states at once.
+    virtual void panelsMoved() = 0;
+};
+
+} // namespace horvik::app
