@@ -45,18 +45,18 @@ void Invocation::printError(const Error& error) {
 }
 
 void Invocation::printWarning() {
-    if (const auto& warning = m_persistence->lastWarning()) {
+    if (const auto& warning = m_workspace->lastWarning()) {
         m_err << "warning: " << errorText(*warning, [this](const std::string& k) { return translate(k); }) << "\n";
     }
 }
 
-// The one place the database is opened: the document and its persistence come to life here.
+// The one place the database is opened. No active-session store: the tool never touches a user's settings,
+// so it keeps no journal file and remembers no running session of its own.
 bool Invocation::open(const std::string& path) {
-    m_doc = std::make_unique<AdvTimerFile>(*m_clock);
-    m_doc->setTranslator([this](const std::string& k) { return translate(k); });
-    m_persistence = std::make_unique<Persistence>(*m_doc, m_files);
+    m_workspace = std::make_unique<Workspace>(*m_clock, m_files);
+    m_workspace->document().setTranslator([this](const std::string& k) { return translate(k); });
     try {
-        m_persistence->load(path);
+        m_workspace->open(path);
     } catch (const Error& e) {
         printError(e);
         return false;
@@ -69,7 +69,7 @@ bool Invocation::save() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         try {
-            m_persistence->save(m_doc->path());
+            m_workspace->save();
             printWarning();
             return true;
         } catch (const Error& e) {

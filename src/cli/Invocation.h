@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "core/database/Persistence.h"
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/workspace/Workspace.h"
 #include "core/time/Clock.h"
 #include "platform/PosixFileAccess.h"
 
@@ -50,7 +50,7 @@ public:
     int saveAndPrintNewest(const std::function<std::int32_t()>& newest);
 
     /// The open database (after `open`).
-    core::AdvTimerFile& doc() { return *m_doc; }
+    core::AdvTimerFile& doc() { return m_workspace->document(); }
     platform::PosixFileAccess& files() { return m_files; }
 
 private:
@@ -63,8 +63,7 @@ private:
     core::Languages m_languages;
     std::unique_ptr<core::Clock> m_clock;
     platform::PosixFileAccess m_files;
-    std::unique_ptr<core::AdvTimerFile> m_doc;
-    std::unique_ptr<core::Persistence> m_persistence;
+    std::unique_ptr<core::Workspace> m_workspace;
 };
 
 /// "YYYY-MM-DD hh:mm:ss" in local time; UsageError naming `what` otherwise.
