@@ -117,9 +117,21 @@ std::optional<std::int64_t> parseInteger(const std::string& text) {
     return v;
 }
 
+std::optional<std::int32_t> parseGid(const std::string& text) {
+    const auto value = parseInteger(text);
+    if (!value) {
+        return std::nullopt;
+    }
+    // Never wrapped into range: 5309341298 is not gid 1014374002.
+    if (*value < 0 || *value > AdvTimerFile::kMaxGid) {
+        throw UsageError{"gid " + text + " is out of range (0 to " + std::to_string(AdvTimerFile::kMaxGid) + ")"};
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
 Category* resolveCategory(AdvTimerFile& doc, const std::string& text, CatSys* within) {
-    if (auto gid = parseInteger(text)) {
-        auto* c = dynamic_cast<Category*>(doc.findObject(static_cast<std::int32_t>(*gid)));
+    if (auto gid = parseGid(text)) {
+        auto* c = dynamic_cast<Category*>(doc.findObject(*gid));
         if (c == nullptr || c->deleted()) {
             throw UsageError{"no category with gid " + text};
         }

@@ -72,6 +72,9 @@ double parseTime(const std::string& text, const std::string& what);
 double parseDate(const std::string& text, const std::string& what);
 /// A whole decimal number and nothing else.
 std::optional<std::int64_t> parseInteger(const std::string& text);
+/// A gid: a whole number from 0 to AdvTimerFile::kMaxGid; none when the text is not a number, UsageError when
+/// the number is out of that range.
+std::optional<std::int32_t> parseGid(const std::string& text);
 
 /// A category by its gid or by its path text ("A \ B"), within one system or (null) in all of them.
 /// UsageError when there is none, or when a path names more than one.

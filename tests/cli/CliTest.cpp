@@ -1,9 +1,17 @@
 #include "CliProcess.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace horvik::cli::testing;
 
 namespace {
 const std::string kNow = "2024-03-13 10:00:00";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct CliTest : ::testing::Test {
     TempDir dir;
@@ -59,6 +67,31 @@ TEST_F(CliTest, StartStatusStopRoundTrip) {
     EXPECT_EQ(r.out, "");
     r = runCli({"tree", db, "--now", kNow, "--span", "today", "--filter", "Bob"});
     EXPECT_NE(r.out.find("  Bob\t2:00\n"), std::string::npos);
+}
+
+TEST_F(CliTest, RefusesAStopBeforeTheStartAndGidsOutOfRange) {
+    Result r = runCli({"start", db, "--now", "2024-03-13 09:15:00", "--cat", "Customer B", "--cat", "Coding", "--cat",
+                       "Bob"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string gid = r.out.substr(0, r.out.size() - 1);
+    const std::string before = readFile(db);
+    r = runCli({"stop", db, "--now", "2014-03-13 09:15:00", "--session", gid});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("before the start"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(db), before) << "nothing was saved";
+    r = runCli({"status", db, "--now", "2024-03-13 10:20:30"});
+    EXPECT_EQ(r.out.substr(0, gid.size()), gid) << "still running";
+
+    // 5309341298 wraps to a 32-bit 1014374002; 1073741824 is one past the largest gid.
+    for (const char* big : {"5309341298", "1073741824", "-1"}) {
+        r = runCli({"add-session", db, "--start", "2024-03-11 08:00:00", "--stop", "2024-03-11 08:30:00", "--cat", big,
+                    "--cat", "Activities", "--cat", "Ann"});
+        EXPECT_EQ(r.code, 2) << big;
+        EXPECT_NE(r.err.find("out of range"), std::string::npos) << big << ": " << r.err;
+        r = runCli({"stop", db, "--session", big});
+        EXPECT_EQ(r.code, 2) << big;
+    }
+    EXPECT_EQ(readFile(db), before);
 }
 
 TEST_F(CliTest, AddSessionAndTodoWithPathsAndGids) {

@@ -5,7 +5,6 @@
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/SettingsFolder.h"
 #include "core/shell/ShellTexts.h"
-#include "core/database/Persistence.h"
 #include "core/util/Prompter.h"
 #include "platform/DurableFile.h"
 
