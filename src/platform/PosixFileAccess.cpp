@@ -102,28 +102,37 @@ bool lockWholeFile(int fd) {
     return ::fcntl(fd, F_SETLK, &lock) == 0;
 }
 
+// Opens a regular file and nothing else. Without O_NONBLOCK, opening a FIFO would wait for a writer forever;
+// a device or a folder is no database either.
+int openRegular(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForRead(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) {
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
         return nullptr;
     }
     return std::make_unique<PosixDatabaseFile>(fd);
 }
 
 std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForSave(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = openRegular(path, O_RDWR);
     if (fd < 0) {
         return nullptr;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !lockWholeFile(fd)) {
+    if (!lockWholeFile(fd)) {
         ::close(fd);
         return nullptr;
     }

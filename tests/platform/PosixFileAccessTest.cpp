@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,13 @@ TEST_F(PosixFileAccessTest, MissingFilesAndFoldersAreRefused) {
     EXPECT_EQ(files.openForRead((dir / "none.ppe").string()), nullptr);
     EXPECT_EQ(files.openForSave((dir / "none.ppe").string()), nullptr);
     EXPECT_EQ(files.openForRead(dir.string()), nullptr);
+    // A FIFO is refused at once instead of waiting for a writer (the alarm fails the test if it waits).
+    const std::string fifo = (dir / "fifo.ppe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(10);
+    EXPECT_EQ(files.openForRead(fifo), nullptr);
+    EXPECT_EQ(files.openForSave(fifo), nullptr);
+    ::alarm(0);
     EXPECT_TRUE(files.writeWholeFile((dir / "new.ppe").string(), "xyz"));
     EXPECT_EQ(files.readWholeFile((dir / "new.ppe").string()), std::optional<std::string>("xyz"));
     EXPECT_TRUE(files.removeFile((dir / "new.ppe").string()));
