@@ -151,6 +151,13 @@ std::optional<std::string> PosixFileAccess::readWholeFile(const std::string& pat
     return core::readWholeFile(path);
 }
 
+bool PosixFileAccess::sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool PosixFileAccess::removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

@@ -17,6 +17,7 @@ public:
     std::optional<std::string> readWholeFile(const std::string& path) override;
     bool removeFile(const std::string& path) override;
     std::string lastError() const override { return m_lastError; }
+    bool sameFile(const std::string& a, const std::string& b) override;
 
 private:
     std::string m_lastError;

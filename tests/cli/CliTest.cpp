@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 using namespace horvik::cli::testing;
 
@@ -92,6 +93,19 @@ TEST_F(CliTest, RefusesAStopBeforeTheStartAndGidsOutOfRange) {
         EXPECT_EQ(r.code, 2) << big;
     }
     EXPECT_EQ(readFile(db), before);
+}
+
+TEST_F(CliTest, AnExportNeverReplacesTheDatabase) {
+    const std::string before = readFile(db);
+    const std::string alias = dir / "alias.ppe";
+    ASSERT_EQ(::link(db.c_str(), alias.c_str()), 0);
+    for (const std::string& target : {db, alias}) {
+        const Result r = runCli({"export-xml", db, target});
+        EXPECT_EQ(r.code, 1) << target;
+        EXPECT_NE(r.err.find("is the open database"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(db), before) << target;
+    }
+    EXPECT_EQ(runCli({"export-xml", db, dir / "out.xml"}).code, 0);
 }
 
 TEST_F(CliTest, AddSessionAndTodoWithPathsAndGids) {

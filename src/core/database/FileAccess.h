@@ -46,7 +46,16 @@ public:
     virtual bool removeFile(const std::string& path) = 0;
     /// The system's reason for the last failed writeWholeFile; empty when unknown.
     virtual std::string lastError() const { return {}; }
+    /// Whether two paths name one existing file (through links or another spelling, too).
+    virtual bool sameFile(const std::string& a, const std::string& b) { return a == b; }
 };
+
+/// Refuses an export or a copy whose target is the database itself: writing it would replace the database.
+inline void refuseTargetIsDatabase(FileAccess& files, const std::string& target, const std::string& database) {
+    if (!database.empty() && files.sameFile(target, database)) {
+        throw Error::keyed("file.export.isDatabase", target);
+    }
+}
 
 /// "Could not write to <path>", with the system's reason on the next line when there is one.
 inline Error writeError(const std::string& path, const std::string& reason) {

@@ -362,6 +362,7 @@ void Persistence::saveAs(const std::string& path) {
 }
 
 std::int64_t Persistence::saveToNew(const std::string& path) {
+    refuseTargetIsDatabase(m_files, path, m_doc.path());
     ZolMem filtered(tags::kRoot);
     writeFiltered(m_doc, filtered);
     const std::string_view bytesOut(reinterpret_cast<const char*>(filtered.payload()), filtered.payloadSize());

@@ -221,6 +221,7 @@ std::string buildXml(const AdvTimerFile& document, bool treesOnly) {
 }
 
 std::int64_t exportXml(const AdvTimerFile& document, const std::string& path, bool treesOnly, FileAccess& files) {
+    refuseTargetIsDatabase(files, path, document.path());
     const std::string bytes = buildXml(document, treesOnly);
     if (!files.writeWholeFile(path, bytes)) {
         throw writeError(path, files.lastError());
