@@ -1,7 +1,8 @@
 #include "app/shell/StartRoutine.h"
 
-#include "app/shell/AppContext.h"
+#include "HorvikVersion.h"
 #include "app/lists/AppTexts.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
@@ -26,7 +27,7 @@ int startRoutine(int argc, char** argv) {
     HorvikApplication application(argc, argv);
     const QString title = toQt(std::string(core::kProgramTitle));
     QApplication::setApplicationName(title);
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(toQt(std::string(kVersion)));
 
     try {
         AppContext context;
