@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
         std::cout << "horvik-cli " << horvik::kVersion << "\n";
         return 0;
     }
-    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::programFolder() + "languages");
+    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::shippedDataFolder() + "languages");
 }

@@ -31,8 +31,9 @@ int startRoutine(int argc, char** argv) {
 
     try {
         AppContext context;
-        context.programFolder = platform::programFolder();
-        context.settingsFolder = platform::findSettingsFolder(context.programFolder);
+        // Data may live apart from the executable (installed under share/), settings are looked for beside it.
+        context.programFolder = platform::shippedDataFolder();
+        context.settingsFolder = platform::findSettingsFolder(platform::programFolder());
         context.programFile = fromQt(QCoreApplication::applicationFilePath());
         for (const QString& argument : application.arguments().mid(1)) {
             context.arguments.push_back(fromQt(argument));
