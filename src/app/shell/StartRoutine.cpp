@@ -10,6 +10,7 @@
 #include "app/shell/TATL.h"
 #include "core/lang/Languages.h"
 #include "core/settings/Options.h"
+#include "core/shell/DisplayCheck.h"
 #include "core/shell/ShellTexts.h"
 #include "core/util/Error.h"
 #include "platform/DurableFile.h"
@@ -19,11 +20,24 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 namespace horvik::app {
 
 int startRoutine(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    if (!core::displayAvailable(environment, std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+        std::cerr << core::kNoDisplayMessage;
+        return 1;
+    }
+#endif
     HorvikApplication application(argc, argv);
     const QString title = toQt(std::string(core::kProgramTitle));
     QApplication::setApplicationName(title);
