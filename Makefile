@@ -5,6 +5,8 @@ BENCH_DIR      ?= build-bench
 FUZZ_DIR       ?= build-fuzz
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS    ?=
+# What `make build` builds: the programs and the data they read (language packs, example templates), no tests.
+PROGRAMS       ?= horvik horvik-cli
 
 .PHONY: all deps build run test bench fuzz format clean
 
@@ -14,10 +16,10 @@ deps:
 	@./tools/install-deps.sh
 
 $(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORVIK_TESTS=OFF $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
 
 run: build
 	@./tools/run.sh $(BUILD_DIR)

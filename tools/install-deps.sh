@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build needs, and only those that are missing.
+# Installs the Debian/Ubuntu packages the build and the tests need, and only those that are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config tzdata
+# Beyond the compilers and Qt: qt6-base-dev-tools holds moc, libgl-dev the OpenGL headers Qt6Gui's CMake package
+# asks for, tzdata the time zone the tests run in, strace the fault-injection test, and fonts-dejavu-core the
+# font the widget tests fix.
+packages=(cmake ninja-build g++ make tzdata
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev strace)
+          libgtest-dev strace fonts-dejavu-core)
 # Optional extras: clang for the fuzz target and the sanitizer runtime.
 if [ "${HORVIK_WANT_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
@@ -18,11 +21,18 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+# sudo resets the environment, so the front end is passed through env rather than exported.
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=(env DEBIAN_FRONTEND=noninteractive)
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+else
+    echo "Horvik needs these packages: ${missing[*]}" >&2
+    echo "Installing them takes root, and sudo is not available. As root, run:" >&2
+    echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "then run make again." >&2
+    exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing missing packages: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

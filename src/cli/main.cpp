@@ -1,4 +1,5 @@
 // horvik-cli: the command-line companion of Horvik, on the same core and the same locked merge-save.
+#include "HorvikVersion.h"
 #include "cli/Cli.h"
 #include "platform/ProgramFolder.h"
 
@@ -6,5 +7,9 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::programFolder() + "languages");
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "horvik-cli " << horvik::kVersion << "\n";
+        return 0;
+    }
+    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::shippedDataFolder() + "languages");
 }

@@ -1,5 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "core/shell/ShippedData.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,13 @@ std::string programFolder() {
         folder += '/';
     }
     return folder;
+}
+
+std::string shippedDataFolder() {
+    return core::shippedDataFolder(programFolder(), [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec);
+    });
 }
 
 } // namespace horvik::platform

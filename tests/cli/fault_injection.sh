@@ -5,9 +5,15 @@
 set -u
 cli="$1"
 sample="$2"
+# Where it cannot trace, the test is skipped (exit 77, which ctest reports as a skip), never passed.
 if ! command -v strace >/dev/null 2>&1; then
-    echo "strace is not installed: skipped"
-    exit 0
+    echo "SKIP: strace is not installed"
+    exit 77
+fi
+# Containers often forbid ptrace, and old straces lack fault injection: try both on a harmless run.
+if ! probe=$(strace -f -qq -o /dev/null -e trace=openat -e inject=openat:error=EIO:when=9999 true 2>&1); then
+    echo "SKIP: strace cannot inject faults here: $probe"
+    exit 77
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" # the leak checker cannot run under ptrace
 work=$(mktemp -d)

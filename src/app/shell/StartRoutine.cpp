@@ -1,7 +1,8 @@
 #include "app/shell/StartRoutine.h"
 
-#include "app/shell/AppContext.h"
+#include "HorvikVersion.h"
 #include "app/lists/AppTexts.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
@@ -9,6 +10,7 @@
 #include "app/shell/TATL.h"
 #include "core/lang/Languages.h"
 #include "core/settings/Options.h"
+#include "core/shell/DisplayCheck.h"
 #include "core/shell/ShellTexts.h"
 #include "core/util/Error.h"
 #include "platform/DurableFile.h"
@@ -18,20 +20,34 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 namespace horvik::app {
 
 int startRoutine(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    if (!core::displayAvailable(environment, std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+        std::cerr << core::kNoDisplayMessage;
+        return 1;
+    }
+#endif
     HorvikApplication application(argc, argv);
     const QString title = toQt(std::string(core::kProgramTitle));
     QApplication::setApplicationName(title);
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(toQt(std::string(kVersion)));
 
     try {
         AppContext context;
-        context.programFolder = platform::programFolder();
-        context.settingsFolder = platform::findSettingsFolder(context.programFolder);
+        // Data may live apart from the executable (installed under share/), settings are looked for beside it.
+        context.programFolder = platform::shippedDataFolder();
+        context.settingsFolder = platform::findSettingsFolder(platform::programFolder());
         context.programFile = fromQt(QCoreApplication::applicationFilePath());
         for (const QString& argument : application.arguments().mid(1)) {
             context.arguments.push_back(fromQt(argument));
