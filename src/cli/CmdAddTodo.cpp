@@ -2,6 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
+#include "core/util/Text.h"
+
 namespace horvik::cli {
 
 namespace {
@@ -19,6 +21,9 @@ bool checkBeforeOpen(Invocation& in) {
     }
     if (!o.one("text")) {
         throw UsageError{"add-todo needs --text"};
+    }
+    if (!core::text::isStorable(*o.one("text"))) {
+        throw UsageError{"--text holds a control character; a to-do text cannot hold one"};
     }
     return true;
 }

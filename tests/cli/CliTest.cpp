@@ -95,6 +95,15 @@ TEST_F(CliTest, RefusesAStopBeforeTheStartAndGidsOutOfRange) {
     EXPECT_EQ(readFile(db), before);
 }
 
+TEST_F(CliTest, ATodoTextWithAControlCharacterIsRefused) {
+    const std::string before = readFile(db);
+    const Result r = runCli({"add-todo", db, "--text", "bell\x07", "--cat", "Projects", "--cat", "Meetings", "--cat",
+                             "Users"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("control character"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(db), before);
+}
+
 TEST_F(CliTest, AnExportNeverReplacesTheDatabase) {
     const std::string before = readFile(db);
     const std::string alias = dir / "alias.ppe";

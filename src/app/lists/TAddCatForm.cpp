@@ -1,5 +1,7 @@
 #include "app/lists/TAddCatForm.h"
 
+#include "app/lists/StorableTextValidator.h"
+
 #include "core/model/AdvTimerFile.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@ TAddCatForm::TAddCatForm(const QString& defaultName, const core::Category& paren
     Label2->setObjectName(QStringLiteral("Label2"));
     NameEdit = new QLineEdit(defaultName, this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->setValidator(new StorableTextValidator(NameEdit));
     NameEdit->selectAll();
     OkBut = new QPushButton(QString::fromStdString(document.translate("Ok")), this);
     OkBut->setObjectName(QStringLiteral("OkBut"));
@@ -41,6 +44,7 @@ TAddCatForm::TAddCatForm(const QString& defaultName, const core::Category& paren
     TaskGroup->setObjectName(QStringLiteral("TaskGroup"));
     ExtraEdit = new QLineEdit(TaskGroup);
     ExtraEdit->setObjectName(QStringLiteral("ExtraEdit"));
+    ExtraEdit->setValidator(new StorableTextValidator(ExtraEdit));
     Prior = new QComboBox(TaskGroup);
     Prior->setObjectName(QStringLiteral("Prior"));
     for (int p = 9; p >= 1; --p) {

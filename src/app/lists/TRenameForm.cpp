@@ -1,5 +1,7 @@
 #include "app/lists/TRenameForm.h"
 
+#include "app/lists/StorableTextValidator.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ TRenameForm::TRenameForm(const QString& initial, const QString& label, const QSt
     m_label->setObjectName(QStringLiteral("Label2"));
     m_nameEdit = new QLineEdit(initial, this);
     m_nameEdit->setObjectName(QStringLiteral("NameEdit"));
+    m_nameEdit->setValidator(new StorableTextValidator(m_nameEdit));
     m_nameEdit->setMinimumWidth(220);
     m_nameEdit->selectAll();
     row->addWidget(m_label);

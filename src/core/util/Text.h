@@ -21,4 +21,8 @@ int compareNoCase(std::string_view a, std::string_view b);
 
 std::string lower(std::string_view s);
 
+/// Whether a new text may be stored: it holds no character an XML export cannot carry (control characters
+/// other than tab, line feed and carriage return; U+FFFE; U+FFFF).
+bool isStorable(std::string_view s);
+
 } // namespace horvik::core::text

@@ -141,6 +141,14 @@ void DialogsTest::addSubcategoryFormIsOneLineHigh() {
     QCOMPARE(form.Prior->count(), 9);
     QCOMPARE(form.Prior->itemText(0), QStringLiteral("9"));
     QVERIFY(form.NameEdit->x() > form.Label2->x() + form.Label2->width());
+    // A character no export could carry is refused as it is typed or pasted.
+    form.NameEdit->clear();
+    form.NameEdit->insert(QStringLiteral("Bell\u0007"));
+    QCOMPARE(form.NameEdit->text(), QString());
+    form.ExtraEdit->insert(QStringLiteral("a\uFFFEb"));
+    QCOMPARE(form.ExtraEdit->text(), QString());
+    form.NameEdit->insert(QStringLiteral("Tab\tand line"));
+    QCOMPARE(form.NameEdit->text(), QStringLiteral("Tab\tand line"));
     // An empty name is accepted as it is.
     form.NameEdit->clear();
     form.OkBut->click();

@@ -49,3 +49,12 @@ TEST(Text, TrimsSpacesAndControlCharacters) {
     EXPECT_EQ(text::trim("  a b \t\r"), "a b");
     EXPECT_EQ(text::trim("   "), "");
 }
+
+TEST(Text, StorableTextsHoldNothingAnXmlExportCannotCarry) {
+    EXPECT_TRUE(text::isStorable("Call back\tsoon\r\nok \xC3\xA9 \xEF\xBF\xBD"));
+    EXPECT_FALSE(text::isStorable("a\x01" "b"));
+    EXPECT_FALSE(text::isStorable(std::string("a\0b", 3)));
+    EXPECT_FALSE(text::isStorable("x\x1f"));
+    EXPECT_FALSE(text::isStorable("x\xEF\xBF\xBE"));
+    EXPECT_FALSE(text::isStorable("\xEF\xBF\xBFy"));
+}
