@@ -111,7 +111,9 @@ int openRegular(const std::string& path, int flags) {
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = S_ISREG(st.st_mode) ? errno : 0; // 0: open, but not a regular file
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -128,11 +130,16 @@ std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForRead(const std::stri
 }
 
 std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForSave(const std::string& path) {
+    m_locked = false;
     const int fd = openRegular(path, O_RDWR);
     if (fd < 0) {
+        m_lastError = errno != 0 ? std::strerror(errno) : "not a regular file";
         return nullptr;
     }
     if (!lockWholeFile(fd)) {
+        const int error = errno;
+        m_locked = error == EAGAIN || error == EACCES;
+        m_lastError = std::strerror(error);
         ::close(fd);
         return nullptr;
     }

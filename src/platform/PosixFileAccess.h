@@ -17,10 +17,12 @@ public:
     std::optional<std::string> readWholeFile(const std::string& path) override;
     bool removeFile(const std::string& path) override;
     std::string lastError() const override { return m_lastError; }
+    bool lastOpenWasLocked() const override { return m_locked; }
     bool sameFile(const std::string& a, const std::string& b) override;
 
 private:
     std::string m_lastError;
+    bool m_locked = false;
 };
 
 } // namespace horvik::platform

@@ -40,6 +40,9 @@ public:
     /// Opens an existing file for reading and writing with an exclusive lock, without waiting: nothing when
     /// the file is missing, cannot be opened, or another copy holds the lock.
     virtual std::unique_ptr<DatabaseFile> openForSave(const std::string& path) = 0;
+    /// After openForSave gave nothing: whether another copy held the lock (worth waiting for), rather than the
+    /// file being missing or not writable (lastError() says why).
+    virtual bool lastOpenWasLocked() const { return true; }
     /// Replaces or creates a whole file so that a crash leaves either the old or the new file whole.
     virtual bool writeWholeFile(const std::string& path, std::string_view bytes) = 0;
     virtual std::optional<std::string> readWholeFile(const std::string& path) = 0;

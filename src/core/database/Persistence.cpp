@@ -209,7 +209,11 @@ void Persistence::save(const std::string& path) {
     }
     auto file = m_files.openForSave(path);
     if (!file) {
-        throw Error::keyed("merge.error.open");
+        // Only another copy's lock is worth waiting for; a file that cannot be written is said at once, with why.
+        if (m_files.lastOpenWasLocked()) {
+            throw Error::keyed("merge.error.open");
+        }
+        throw writeError(path, m_files.lastError());
     }
     std::int64_t size = file->size();
     if (size < 0) {

@@ -17,6 +17,7 @@ public:
     std::set<std::string> locked;
     bool failWholeWrites = false;
     bool failAppends = false;
+    bool readOnly = false; // openForSave fails as on a read-only file system
     std::string failReason = "No space left on device"; // what a failed write gives as the system's reason
 
     std::unique_ptr<DatabaseFile> openForRead(const std::string& path) override {
@@ -26,7 +27,8 @@ public:
         return std::make_unique<File>(*this, path, false);
     }
     std::unique_ptr<DatabaseFile> openForSave(const std::string& path) override {
-        if (files.count(path) == 0 || locked.count(path) != 0) {
+        m_openLocked = locked.count(path) != 0;
+        if (files.count(path) == 0 || locked.count(path) != 0 || readOnly) {
             return nullptr;
         }
         locked.insert(path);
@@ -43,13 +45,18 @@ public:
         auto it = files.find(path);
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    std::string lastError() const override { return failWholeWrites ? failReason : std::string(); }
+    std::string lastError() const override {
+        return readOnly ? "Read-only file system" : failWholeWrites ? failReason : std::string();
+    }
+    bool lastOpenWasLocked() const override { return m_openLocked; }
     bool removeFile(const std::string& path) override {
         files.erase(path);
         return true;
     }
 
 private:
+    bool m_openLocked = false;
+
     class File : public DatabaseFile {
     public:
         File(MemoryFiles& owner, std::string path, bool lock) : m_owner(owner), m_path(std::move(path)), m_lock(lock) {}

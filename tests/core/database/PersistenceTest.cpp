@@ -436,3 +436,26 @@ TEST_F(StorageTest, ACopyThatReadTheFileBeforeItWasDamagedDoesNotCutIt) {
     EXPECT_EQ(a.persistence.damagedAt(), static_cast<std::int64_t>(damagedAt));
     EXPECT_TRUE(a.persistence.needsSave());
 }
+
+TEST_F(StorageTest, OnlyAnotherCopysLockIsWorthWaitingFor) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    files.locked.insert(kDb);
+    try {
+        a.persistence.save(kDb);
+        ADD_FAILURE() << "a locked file cannot be saved to";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "merge.error.open") << "a lock conflict: the caller waits and tries again";
+    }
+    files.locked.clear();
+    files.readOnly = true;
+    try {
+        a.persistence.save(kDb);
+        ADD_FAILURE() << "a read-only file cannot be saved to";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.write.error.msg") << "no use waiting: said at once";
+        EXPECT_EQ(e.suffix(), "\nRead-only file system");
+    }
+    EXPECT_TRUE(a.persistence.needsSave());
+}
