@@ -9,6 +9,7 @@ namespace horvik::cli {
 namespace {
 
 const char* const kHelpIntro = R"(Usage: horvik-cli COMMAND FILE [OPTIONS]
+       horvik-cli --version
 
 Horvik's command-line companion. It works on the same database files as the program and saves the way the
 program does (appending under a lock after taking in what other copies saved), so it is safe to use while

@@ -8,6 +8,7 @@
 #include "app/shell/QtPrompter.h"
 #include "app/shell/ShellOpen.h"
 #include "app/shell/TATL.h"
+#include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
 #include "core/settings/Options.h"
 #include "core/shell/DisplayCheck.h"
@@ -43,6 +44,8 @@ int startRoutine(int argc, char** argv) {
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(toQt(std::string(kVersion)));
 
+    // Outside the try: an error that ends the start is still worded from the language pack when one was read.
+    core::Languages languages;
     try {
         AppContext context;
         // Data may live apart from the executable (installed under share/), settings are looked for beside it.
@@ -59,7 +62,6 @@ int startRoutine(int argc, char** argv) {
             return 0;
         }
 
-        core::Languages languages;
         QtPrompter prompter;
         platform::SystemClock clock;
         context.languages = &languages;
@@ -81,7 +83,11 @@ int startRoutine(int argc, char** argv) {
         application.setTranslate({});
         return code;
     } catch (const core::Error& e) {
-        QMessageBox::critical(nullptr, title, QString::fromStdString(e.text()));
+        const bool worded = e.isKeyed() && languages.currentIndex() && !languages.translate(e.key()).empty();
+        const std::string text =
+            worded ? core::errorText(e, [&languages](const std::string& key) { return languages.translate(key); })
+                   : e.text();
+        QMessageBox::critical(nullptr, title, QString::fromStdString(text));
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(e.what()));
     }
