@@ -4,6 +4,8 @@
 #include "platform/DurableFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <string>
 #include <fcntl.h>
@@ -85,9 +87,11 @@ private:
     std::string m_error;
 };
 
-bool lockWholeFile(int fd) {
+constexpr auto kReadLockPatience = std::chrono::seconds(10);
+
+bool lockWholeFile(int fd, short type = F_WRLCK) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;
@@ -125,6 +129,14 @@ std::unique_ptr<core::DatabaseFile> PosixFileAccess::openForRead(const std::stri
     const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) {
         return nullptr;
+    }
+    // A shared lock keeps a save's append (under its exclusive lock) and this read apart, so a read never sees
+    // an append that is later rolled back. Saves hold their lock for milliseconds; should one hang, the read
+    // goes ahead without the lock rather than hang with it.
+    const auto deadline = std::chrono::steady_clock::now() + kReadLockPatience;
+    while (!lockWholeFile(fd, F_RDLCK) && (errno == EAGAIN || errno == EACCES) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return std::make_unique<PosixDatabaseFile>(fd);
 }

@@ -1,6 +1,12 @@
 #include "platform/PosixFileAccess.h"
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +16,7 @@
 #include <unistd.h>
 
 using horvik::platform::PosixFileAccess;
+using horvik::test::ChildProcess;
 
 namespace {
 struct PosixFileAccessTest : ::testing::Test {
@@ -26,10 +33,11 @@ struct PosixFileAccessTest : ::testing::Test {
 };
 } // namespace
 
-TEST_F(PosixFileAccessTest, SaveLockIsExclusiveAndReadersNeverWait) {
+TEST_F(PosixFileAccessTest, SaveLockIsExclusive) {
     auto first = files.openForSave(db);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(files.openForSave(db), nullptr); // a second saver in this process
+    EXPECT_TRUE(files.lastOpenWasLocked());
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(files.openForSave(db) == nullptr ? 0 : 1); // and in another process
@@ -37,11 +45,31 @@ TEST_F(PosixFileAccessTest, SaveLockIsExclusiveAndReadersNeverWait) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    auto reader = files.openForRead(db);
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->size(), 10);
     first.reset();
     EXPECT_NE(files.openForSave(db), nullptr);
+}
+
+TEST_F(PosixFileAccessTest, AReadWaitsUntilASaveHasFinishedItsAppend) {
+    // Another copy holds the save lock in the middle of its append.
+    ChildProcess saver([&] {
+        auto* file = files.openForSave(db).release();
+        return file != nullptr && file->writeAt(10, "ab", 2);
+    });
+    ASSERT_TRUE(saver.took());
+    std::atomic<bool> done{false};
+    std::int64_t seen = -1;
+    std::thread reader([&] {
+        auto file = files.openForRead(db);
+        seen = file != nullptr ? file->size() : -2;
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the read went ahead during the append";
+    // The append is whole (and would have been cut back had it failed) before the read sees the file.
+    std::ofstream(db, std::ios::binary | std::ios::app) << "cd";
+    EXPECT_EQ(saver.end(), 0);
+    reader.join();
+    EXPECT_EQ(seen, 14);
 }
 
 TEST_F(PosixFileAccessTest, AppendsReadsAndCutsBack) {

@@ -35,7 +35,51 @@ bool isRecordBoundary(const ZolMem& buffer, std::size_t off, std::size_t prefix)
     return pos == off;
 }
 
+// The last bytes before a base, kept to check later that the base still ends the same record.
+std::string bytesBefore(const std::uint8_t* data, std::size_t end) {
+    constexpr std::size_t kKept = 64;
+    const std::size_t n = std::min(kKept, end);
+    return {reinterpret_cast<const char*>(data) + (end - n), n};
+}
+
 } // namespace
+
+// What the views hold in the model (selections, filter categories, the current session), by gid, so that it can be
+// found again after a merge or a reload has rebuilt the objects.
+Persistence::Held Persistence::Held::of(const AdvTimerFile& doc) {
+    Held held;
+    for (const CatSys* system : doc.systems()) {
+        held.systems.push_back({system->selected() != nullptr ? system->selected()->gid() : -1,
+                                system->filterCategory() != nullptr ? system->filterCategory()->gid() : -1});
+    }
+    held.current = doc.currentSession() != nullptr ? doc.currentSession()->gid() : -1;
+    return held;
+}
+
+void Persistence::Held::restore(AdvTimerFile& doc) const {
+    auto find = [&doc](std::int32_t gid) -> GidObj* {
+        const auto& remapped = doc.merge().remap;
+        auto remap = remapped.find(gid);
+        return doc.findObject(remap != remapped.end() ? remap->second : gid);
+    };
+    for (std::size_t i = 0; i < doc.systems().size() && i < systems.size(); ++i) {
+        CatSys* system = doc.systems()[i];
+        auto* selected = dynamic_cast<Category*>(find(systems[i].first));
+        system->setSelected(selected != nullptr && !selected->deleted() && selected->system() == system ? selected
+                                                                                                      : nullptr);
+        auto* filter = dynamic_cast<Category*>(find(systems[i].second));
+        if (filter != nullptr && !filter->deleted() && filter->system() == system &&
+            filter != system->filterCategory()) {
+            system->filterCategory()->setIsFilterCategory(false);
+            system->setFilterCategoryRaw(filter);
+            filter->setIsFilterCategory(true);
+        }
+    }
+    auto* session = dynamic_cast<Period*>(find(current));
+    if (session != nullptr && !session->deleted() && !session->stopped()) {
+        doc.setCurrentSession(session);
+    }
+}
 
 // Every category system read from a file must have got its root; anything else is a damaged file.
 static void checkSystemsHaveRoots(const AdvTimerFile& doc) {
@@ -51,6 +95,7 @@ bool Persistence::needsSave() const {
 }
 
 void Persistence::load(const std::string& path) {
+    m_beforeBase.clear();
     m_warning.reset();
     m_damagedAt = -1;
     m_doc.clear();
@@ -90,7 +135,11 @@ void Persistence::load(const std::string& path) {
     };
     noteTail();
 
-    readJournalFile(path);
+    if (m_keptJournal != nullptr) {
+        m_doc.journal() = *m_keptJournal;
+    } else {
+        readJournalFile(path);
+    }
     SavingZolMem& journal = m_doc.journal();
     if (!journal.empty()) {
         const auto base = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
@@ -99,7 +148,7 @@ void Persistence::load(const std::string& path) {
         // A save that appended the journal but died before removing its file: replaying would duplicate it.
         if (alreadySaved) {
             journal.reset();
-        } else if (m_prompter != nullptr &&
+        } else if (m_keptJournal == nullptr && m_prompter != nullptr &&
                    m_prompter->askYesNo(m_doc.translate("merge.BackupQ"), m_doc.translate("merge.BackupC"),
                                         Prompter::Icon::Question) == Prompter::Answer::No) {
             journal.reset();
@@ -161,6 +210,7 @@ void Persistence::load(const std::string& path) {
     }
     m_doc.finishUsersTreeAfterLoad();
     journal.setBaseSize(static_cast<std::int32_t>(whole));
+    m_beforeBase = bytesBefore(content.payload(), whole);
     journal.setClean(journal.empty());
     {
         Lifetime timer("fullCalc for PPE", &m_doc.logger());
@@ -200,6 +250,25 @@ void Persistence::readJournalFile(const std::string& path) {
 }
 
 void Persistence::save(const std::string& path) {
+    saveOnce(path, true);
+}
+
+void Persistence::reloadKeepingJournal(const std::string& path) {
+    const Held held = Held::of(m_doc);
+    const SavingZolMem kept = m_doc.journal();
+    m_keptJournal = &kept;
+    try {
+        load(path);
+    } catch (...) {
+        m_keptJournal = nullptr;
+        throw;
+    }
+    m_keptJournal = nullptr;
+    held.restore(m_doc);
+    m_doc.journal().setClean(false);
+}
+
+void Persistence::saveOnce(const std::string& path, bool mayReload) {
     m_warning.reset();
     if (path != m_doc.path()) {
         throw Error("Cannot save to another filename: " + path + ". Loaded from " + m_doc.path());
@@ -223,6 +292,22 @@ void Persistence::save(const std::string& path) {
     const std::int64_t base = journal.baseSize();
     if (size < base) {
         throw Error::keyed("merge.error.shrinked");
+    }
+    // The base must still end the record it ended when this copy read the file. If an append this copy saw was
+    // rolled back and others have appended since, the base lies inside their records: merging from it would
+    // take good records for a torn tail. Read the file again and apply this copy's journal on top instead.
+    if (!m_beforeBase.empty()) {
+        std::string now(m_beforeBase.size(), '\0');
+        if (!file->readAt(base - static_cast<std::int64_t>(now.size()), now.data(), now.size()) ||
+            now != m_beforeBase) {
+            if (!mayReload) {
+                throw Error::keyed("merge.error.logical");
+            }
+            file.reset();
+            reloadKeepingJournal(path);
+            saveOnce(path, false);
+            return;
+        }
     }
     if (size > base) {
         if (size > kMaxFileSize) {
@@ -254,41 +339,7 @@ void Persistence::save(const std::string& path) {
             // The merge takes this copy's changes back and applies them again after the other copies' records,
             // which rebuilds the objects they created. What the views hold in the model (selections, filter
             // categories, the current session) is remembered by gid and found again afterwards.
-            struct Held {
-                std::int32_t selected;
-                std::int32_t filter;
-            };
-            std::vector<Held> held;
-            for (const CatSys* system : m_doc.systems()) {
-                held.push_back({system->selected() != nullptr ? system->selected()->gid() : -1,
-                                system->filterCategory() != nullptr ? system->filterCategory()->gid() : -1});
-            }
-            const std::int32_t current = m_doc.currentSession() != nullptr ? m_doc.currentSession()->gid() : -1;
-            auto find = [this](std::int32_t gid) -> GidObj* {
-                const auto& remapped = m_doc.merge().remap;
-                auto remap = remapped.find(gid);
-                return m_doc.findObject(remap != remapped.end() ? remap->second : gid);
-            };
-            auto restoreHeld = [&] {
-                for (std::size_t i = 0; i < m_doc.systems().size() && i < held.size(); ++i) {
-                    CatSys* system = m_doc.systems()[i];
-                    auto* selected = dynamic_cast<Category*>(find(held[i].selected));
-                    system->setSelected(selected != nullptr && !selected->deleted() && selected->system() == system
-                                            ? selected
-                                            : nullptr);
-                    auto* filter = dynamic_cast<Category*>(find(held[i].filter));
-                    if (filter != nullptr && !filter->deleted() && filter->system() == system &&
-                        filter != system->filterCategory()) {
-                        system->filterCategory()->setIsFilterCategory(false);
-                        system->setFilterCategoryRaw(filter);
-                        filter->setIsFilterCategory(true);
-                    }
-                }
-                auto* session = dynamic_cast<Period*>(find(current));
-                if (session != nullptr && !session->deleted() && !session->stopped()) {
-                    m_doc.setCurrentSession(session);
-                }
-            };
+            const Held held = Held::of(m_doc);
             try {
                 for (CatSys* system : m_doc.systems()) {
                     system->setSelected(nullptr);
@@ -304,7 +355,7 @@ void Persistence::save(const std::string& path) {
                     replay.apply(journal, 0, journal.payloadSize());
                 }
                 checkSystemsHaveRoots(m_doc);
-                restoreHeld();
+                held.restore(m_doc);
                 m_doc.clearMergeBookkeeping();
                 m_doc.fullCalc();
                 m_doc.notify();
@@ -336,6 +387,13 @@ void Persistence::save(const std::string& path) {
         journal.reset();
         m_doc.clearMergeBookkeeping();
     }
+    {
+        const std::int64_t finalBase = journal.baseSize();
+        std::string before(static_cast<std::size_t>(std::min<std::int64_t>(64, finalBase)), '\0');
+        m_beforeBase = file->readAt(finalBase - static_cast<std::int64_t>(before.size()), before.data(), before.size())
+                           ? before
+                           : std::string();
+    }
     file.reset(); // releases the lock
     persistJournal();
     m_doc.activeStore().saveBusy();
@@ -358,6 +416,7 @@ void Persistence::saveAs(const std::string& path) {
     m_doc.setPath(path);
     m_doc.activeStore().dropJournal(path);
     m_doc.journal().setBaseSize(static_cast<std::int32_t>(full.payloadSize()));
+    m_beforeBase = bytesBefore(full.payload(), full.payloadSize());
     m_doc.journal().setClean(true);
     m_damagedAt = -1;
     m_doc.clearMergeBookkeeping();

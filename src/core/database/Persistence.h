@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace horvik::core {
 
 class AdvTimerFile;
+class SavingZolMem;
 class Prompter;
 
 /// Load, save with merge, Save As, save to a new database and the journal file of one document.
@@ -50,13 +53,26 @@ public:
     std::int64_t damagedAt() const { return m_damagedAt; }
 
 private:
+    /// Selections, filter categories and the current session, by gid.
+    struct Held {
+        std::vector<std::pair<std::int32_t, std::int32_t>> systems; // selected, filter category
+        std::int32_t current = -1;
+        static Held of(const AdvTimerFile& doc);
+        void restore(AdvTimerFile& doc) const;
+    };
+
     void readJournalFile(const std::string& path);
+    void saveOnce(const std::string& path, bool mayReload);
+    /// Reads the file again from the start and applies this copy's journal on top, keeping what the views hold.
+    void reloadKeepingJournal(const std::string& path);
 
     AdvTimerFile& m_doc;
     FileAccess& m_files;
     Prompter* m_prompter = nullptr;
     std::optional<Error> m_warning;
     std::int64_t m_damagedAt = -1;
+    std::string m_beforeBase;                      // the file's last bytes before the base, as this copy read them
+    const SavingZolMem* m_keptJournal = nullptr;   // during a reload: the journal to apply instead of the file's
 };
 
 } // namespace horvik::core

@@ -459,3 +459,31 @@ TEST_F(StorageTest, OnlyAnotherCopysLockIsWorthWaitingFor) {
     }
     EXPECT_TRUE(a.persistence.needsSave());
 }
+
+TEST_F(StorageTest, ABaseLeftInsideOtherCopiesRecordsRereadsTheFileInsteadOfCuttingThem) {
+    const std::string saved = fileBytes();
+    // Copy a reads the file while another copy's append is on it, an append later rolled back.
+    Copy gone(files, clock);
+    gone.persistence.load(kDb);
+    appendSessions(gone, 1);
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    ASSERT_GT(a.doc.journal().baseSize(), static_cast<std::int32_t>(saved.size()));
+    files.files[kDb] = saved; // the rollback
+    // Others append more than the rolled-back bytes, so a's base now lies inside their records.
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    appendSessions(c, 3);
+    ASSERT_GT(fileBytes().size(), static_cast<std::size_t>(a.doc.journal().baseSize()));
+
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    a.persistence.save(kDb);
+    EXPECT_FALSE(anySideFile(files)) << "nothing was taken for a torn tail";
+    EXPECT_FALSE(a.persistence.needsSave());
+    Copy check(files, clock);
+    check.persistence.load(kDb);
+    EXPECT_FALSE(check.persistence.lastWarning().has_value());
+    EXPECT_EQ(check.doc.sessions().size(), 2u + 3u) << "every session the other copy saved";
+    EXPECT_NE(find(check.doc, 0, "Layout"), nullptr) << "and this copy's change";
+    EXPECT_EQ(dump(check.doc), dump(a.doc));
+}
