@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void theFilterQuestionBeforeExports();
     void undoRevertsTheLastAction();
     void openExistingFromTheStartScreenAndPrintSetup();
+    void aDamagedDatabaseIsSaidPlainlyAndSavedOnlyToANewFile();
 };
 
 void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
@@ -309,6 +312,64 @@ void FileCommandsTest::openExistingFromTheStartScreenAndPrintSetup() {
     });
     trigger(w, "PrintSetup1");
     QCOMPARE(shown, QStringLiteral("QPageSetupDialog"));
+}
+
+void FileCommandsTest::aDamagedDatabaseIsSaidPlainlyAndSavedOnlyToANewFile() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample0");
+    const std::string example = w.currentFile();
+    // A copy whose tenth record has a length no file can hold, as a flipped bit or a bad sector leaves it.
+    const std::string damaged = f.path("damaged.ppe");
+    std::filesystem::copy_file(example, damaged);
+    std::string bytes;
+    {
+        QFile in(QString::fromStdString(damaged));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll().toStdString();
+    }
+    std::size_t at = 0;
+    for (int record = 0; record < 10; ++record) {
+        at += static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+              static_cast<unsigned char>(bytes[at + 2]) << 16;
+    }
+    bytes[at + 3] = 0x7F;
+    {
+        QFile out(QString::fromStdString(damaged));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    f.prompter.asked.clear();
+    w.fileCommands().open(damaged, core::viewtag::kMain);
+    QCOMPARE(w.currentFile(), damaged);
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    const std::string said = f.prompter.asked[0].text;
+    QCOMPARE(said, core::formatText(f.text("file.open.damaged"), {std::to_string(at)}));
+
+    // What a user sees, as the program's message box shows it.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Horvik"), QString::fromStdString(said), QMessageBox::Ok);
+    box.show();
+    QDir().mkpath(QStringLiteral(HORVIK_SCREENSHOT_DIR));
+    QVERIFY(box.grab().save(QStringLiteral(HORVIK_SCREENSHOT_DIR "/message-damaged-database.png")));
+    box.close();
+
+    // A change is kept; saving offers a new file instead of writing into the damaged one.
+    core::AdvTimerFile& doc = w.document();
+    doc.addChild(doc.systems()[0]->root(), "After the damage");
+    const std::string rescued = f.path("rescued.ppe");
+    f.prompter.answers = {Answer::Yes};
+    f.prompter.fileNames = {rescued};
+    trigger(w, "Save");
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    QVERIFY(f.prompter.asked[1].text.find(core::formatText(f.text("file.save.damaged"), {damaged})) == 0);
+    QCOMPARE(w.currentFile(), rescued);
+    QVERIFY(!w.workspace().needsSave());
+    {
+        QFile in(QString::fromStdString(damaged));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll().toStdString(), bytes);
+    }
 }
 
 HORVIK_TEST_MAIN(new FileCommandsTest)
