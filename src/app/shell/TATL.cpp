@@ -474,7 +474,8 @@ void TATL::resumeTimers() {
 }
 
 void TATL::synchronise() {
-    if (!isActiveWindow() || m_syncMessageShowing) {
+    // A damaged file is never saved into: the user was told, and Save offers a new file.
+    if (!isActiveWindow() || m_syncMessageShowing || m_workspace->persistence().damagedAt() >= 0) {
         return;
     }
     bool ok = true;
