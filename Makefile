@@ -35,16 +35,20 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench
 	$(BENCH_DIR)/bin/horvik-bench
 
-# Fuzzes the database reader with clang's libFuzzer for FUZZ_SECONDS, starting from the committed corpus.
+# Fuzzes the database reader, then the journal file and settings readers, with clang's libFuzzer for
+# FUZZ_SECONDS each, starting from the committed corpora.
 FUZZ_SECONDS ?= 120
 fuzz: deps
 	HORVIK_WANT_FUZZ=1 ./tools/install-deps.sh
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORVIK_FUZZ=ON \
 		-DHORVIK_SANITIZE=ON -DHORVIK_WITH_QT=OFF -DHORVIK_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target horvik-fuzz-reader
-	mkdir -p $(FUZZ_DIR)/corpus && cp tests/fuzz/corpus/* $(FUZZ_DIR)/corpus/
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target horvik-fuzz-reader horvik-fuzz-journal
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-journal
+	cp tests/fuzz/corpus/* $(FUZZ_DIR)/corpus/ && cp tests/fuzz/corpus-journal/* $(FUZZ_DIR)/corpus-journal/
 	$(FUZZ_DIR)/bin/horvik-fuzz-reader $(FUZZ_DIR)/corpus tests/fuzz/corpus -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1
+	$(FUZZ_DIR)/bin/horvik-fuzz-journal $(FUZZ_DIR)/corpus-journal tests/fuzz/corpus-journal \
+		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
