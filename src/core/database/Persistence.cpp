@@ -323,7 +323,7 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
         if (whole < appended.payloadSize()) {
             // We hold the lock, so nobody is appending: these are the leftovers of a writer that died. Keep them
             // beside the database, then cut the file back to its last whole record.
-            const std::string aside = path + ".incomplete-" + std::to_string(base + static_cast<std::int64_t>(whole));
+            const std::string aside = m_doc.activeStore().sideFile(path, base + static_cast<std::int64_t>(whole));
             const std::string_view tail(reinterpret_cast<const char*>(appended.payload()) + whole,
                                         appended.payloadSize() - whole);
             if (!m_files.writeWholeFile(aside, tail)) {

@@ -26,6 +26,11 @@ public:
     virtual void saveBusy() = 0;
     /// Whether the busy file holds what setBusy last recorded.
     virtual bool busySaved() const = 0;
+    /// Where the incomplete tail a save finds at `offset` of the database is kept. Without a settings folder
+    /// it lies beside the database.
+    virtual std::string sideFile(const std::string& databasePath, std::int64_t offset) {
+        return databasePath + ".incomplete-" + std::to_string(offset);
+    }
 };
 
 /// A store that remembers nothing and keeps no journal file.

@@ -134,6 +134,15 @@ void ActiveKMem::load() {
     });
 }
 
+std::string ActiveKMem::sideFile(const std::string& databasePath, std::int64_t offset) {
+    if (m_folder.empty()) {
+        return ActiveSessionStore::sideFile(databasePath, offset);
+    }
+    const std::size_t slash = databasePath.rfind('/');
+    const std::string name = slash == std::string::npos ? databasePath : databasePath.substr(slash + 1);
+    return m_folder + name + ".incomplete-" + std::to_string(offset);
+}
+
 std::string ActiveKMem::journalFile(const std::string& databasePath) {
     if (!available()) {
         return {};

@@ -47,6 +47,8 @@ public:
 
     /// Whether busy.dat holds the busy map: false after a change until a successful save.
     bool busySaved() const override { return m_busySaved; }
+    /// In the settings folder, named after the database: its folder may be one this user cannot create files in.
+    std::string sideFile(const std::string& databasePath, std::int64_t offset) override;
     /// Whether the last write of activeir.dat succeeded.
     bool journalSaved() const { return m_journalSaved; }
     const std::string& folder() const { return m_folder; }

@@ -154,6 +154,12 @@ TEST_F(ActiveKMemTest, AllocatesTheFirstJournalNameNeitherMappedNorOnDisk) {
     EXPECT_EQ(openStore()->journalFile("/d/new.ppe"), journal(2)) << "the next run finds the same journal";
 }
 
+TEST_F(ActiveKMemTest, KeepsAnIncompleteTailInTheSettingsFolderNamedAfterTheDatabase) {
+    EXPECT_EQ(openStore()->sideFile("/read-only/team.ppe", 4096), m_folder.file("team.ppe.incomplete-4096"));
+    NoActiveSessionStore none;
+    EXPECT_EQ(none.sideFile("/d/team.ppe", 12), "/d/team.ppe.incomplete-12");
+}
+
 TEST_F(ActiveKMemTest, GivesNoJournalWhenAllHundredNamesAreTaken) {
     for (int n = 0; n < 100; ++n) {
         m_folder.put("activer" + std::to_string(n) + ".dat", "");
