@@ -9,8 +9,10 @@
 #include "core/util/Error.h"
 #include "core/util/Prompter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace horvik::core {
 
@@ -33,6 +35,42 @@ bool isRecordBoundary(const ZolMem& buffer, std::size_t off, std::size_t prefix)
         pos += static_cast<std::size_t>(bytes::getI32(buffer.payload() + pos));
     }
     return pos == off;
+}
+
+// What a side file keeps of an incomplete tail at the most: a torn append is far smaller, and a sparse file's
+// gigabytes of nothing are not worth keeping.
+constexpr std::int64_t kSideFileCap = 16 << 20;
+
+// The first kSideFileCap bytes of [from, size).
+std::string readTail(DatabaseFile& file, std::int64_t from, std::int64_t size) {
+    std::string tail(static_cast<std::size_t>(std::min(size - from, kSideFileCap)), '\0');
+    if (!file.readAt(from, tail.data(), tail.size())) {
+        throw Error::keyed("merge.error.open");
+    }
+    return tail;
+}
+
+// Whether the bytes [from, size), of which `head` are the first, are what an interrupted append leaves. A tail
+// longer than a side file holds can only be zeros (a sparse or preallocated file): it is read in pieces.
+bool isTornTail(DatabaseFile& file, std::int64_t from, std::int64_t size, const std::string& head) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(head.data());
+    if (size - from <= kSideFileCap) {
+        return classifyTail(p, head.size(), 0) == Tail::Torn;
+    }
+    auto zeros = [](const std::string& piece) {
+        return std::all_of(piece.begin(), piece.end(), [](char c) { return c == 0; });
+    };
+    if (!zeros(head)) {
+        return false;
+    }
+    std::string piece;
+    for (std::int64_t at = from + kSideFileCap; at < size; at += static_cast<std::int64_t>(piece.size())) {
+        piece.assign(static_cast<std::size_t>(std::min<std::int64_t>(size - at, 1 << 20)), '\0');
+        if (!file.readAt(at, piece.data(), piece.size()) || !zeros(piece)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The last bytes before a base, kept to check later that the base still ends the same record.
@@ -313,19 +351,30 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
         if (size > kMaxFileSize) {
             throw Error::keyed("merge.error.open");
         }
-        ZolMem appended(tags::kRoot);
-        readInto(*file, base, size - base, appended);
-        const std::size_t whole = completeRecordsPrefix(appended.payload(), appended.payloadSize());
-        if (whole < appended.payloadSize() && classifyTail(appended.payload(), appended.payloadSize(), whole) != Tail::Torn) {
-            m_damagedAt = base + static_cast<std::int64_t>(whole);
-            throw Error::keyed("file.save.damaged", path);
+        // Whole frames are found by their headers first, so that only records are read into memory: what
+        // follows them may be as large as the file (a sparse one, say) and is looked at piece by piece.
+        std::int64_t framed = base;
+        for (std::uint8_t header[8]; size - framed >= 8 && file->readAt(framed, header, sizeof header);) {
+            const std::int32_t len = bytes::getI32(header);
+            if (len < 8 || len > size - framed) {
+                break;
+            }
+            framed += len;
         }
-        if (whole < appended.payloadSize()) {
+        ZolMem appended(tags::kRoot);
+        readInto(*file, base, framed - base, appended);
+        const std::size_t whole = completeRecordsPrefix(appended.payload(), appended.payloadSize());
+        const std::int64_t tailAt = base + static_cast<std::int64_t>(whole);
+        if (tailAt < size) {
+            const std::string tail = readTail(*file, tailAt, size);
+            if (!isTornTail(*file, tailAt, size, tail)) {
+                m_damagedAt = tailAt;
+                throw Error::keyed("file.save.damaged", path);
+            }
             // We hold the lock, so nobody is appending: these are the leftovers of a writer that died. Keep them
-            // beside the database, then cut the file back to its last whole record.
-            const std::string aside = m_doc.activeStore().sideFile(path, base + static_cast<std::int64_t>(whole));
-            const std::string_view tail(reinterpret_cast<const char*>(appended.payload()) + whole,
-                                        appended.payloadSize() - whole);
+            // (as far as a side file holds) in the settings folder, then cut the file back to its last whole
+            // record.
+            const std::string aside = m_doc.activeStore().sideFile(path, tailAt);
             if (!m_files.writeWholeFile(aside, tail)) {
                 throw writeError(aside, m_files.lastError());
             }

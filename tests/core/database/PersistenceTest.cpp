@@ -487,3 +487,33 @@ TEST_F(StorageTest, ABaseLeftInsideOtherCopiesRecordsRereadsTheFileInsteadOfCutt
     EXPECT_NE(find(check.doc, 0, "Layout"), nullptr) << "and this copy's change";
     EXPECT_EQ(dump(check.doc), dump(a.doc));
 }
+
+TEST_F(StorageTest, ASideFileKeepsAtMostTheFirstSixteenMegabytesOfAZeroTail) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::string whole = fileBytes();
+    files.files[kDb] = whole + std::string(20 << 20, '\0'); // preallocated, or a sparse file's nothing
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    a.persistence.save(kDb);
+    const std::string aside = kDb + ".incomplete-" + std::to_string(whole.size());
+    ASSERT_TRUE(files.files.count(aside));
+    EXPECT_EQ(files.files.at(aside).size(), std::size_t(16 << 20));
+    EXPECT_EQ(fileBytes().substr(0, whole.size()), whole);
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    EXPECT_FALSE(b.persistence.lastWarning().has_value());
+    EXPECT_NE(find(b.doc, 0, "Layout"), nullptr);
+}
+
+TEST_F(StorageTest, ALongTailThatIsNotZerosIsDamageAndStaysInTheFile) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    std::string tail(20 << 20, '\0');
+    tail[18 << 20] = 1;
+    files.files[kDb] += tail;
+    const std::string before = fileBytes();
+    a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    EXPECT_THROW(a.persistence.save(kDb), Error);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_FALSE(anySideFile(files));
+}
