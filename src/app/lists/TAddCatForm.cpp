@@ -28,7 +28,8 @@ TAddCatForm::TAddCatForm(const QString& defaultName, const core::Category& paren
     Label2->setObjectName(QStringLiteral("Label2"));
     NameEdit = new QLineEdit(defaultName, this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    NameEdit->setValidator(new StorableTextValidator(NameEdit));
+    NameEdit->setValidator(
+        new StorableTextValidator(NameEdit, QString::fromStdString(document.translate("CharacterRefused"))));
     NameEdit->selectAll();
     OkBut = new QPushButton(QString::fromStdString(document.translate("Ok")), this);
     OkBut->setObjectName(QStringLiteral("OkBut"));
@@ -44,7 +45,8 @@ TAddCatForm::TAddCatForm(const QString& defaultName, const core::Category& paren
     TaskGroup->setObjectName(QStringLiteral("TaskGroup"));
     ExtraEdit = new QLineEdit(TaskGroup);
     ExtraEdit->setObjectName(QStringLiteral("ExtraEdit"));
-    ExtraEdit->setValidator(new StorableTextValidator(ExtraEdit));
+    ExtraEdit->setValidator(
+        new StorableTextValidator(ExtraEdit, QString::fromStdString(document.translate("CharacterRefused"))));
     Prior = new QComboBox(TaskGroup);
     Prior->setObjectName(QStringLiteral("Prior"));
     for (int p = 9; p >= 1; --p) {

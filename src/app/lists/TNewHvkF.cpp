@@ -149,6 +149,7 @@ void TNewHvkF::rebuild(int select) {
 void TNewHvkF::addClicked() {
     TRenameForm form(QString(), m_texts.keyText("newhvk.EnterName"), m_texts.keyText("newhvk.Add"),
                      m_texts.keyText("Ok"), m_texts.keyText("Cancel"), this);
+    form.refuseUnstorable(m_texts.keyText("CharacterRefused"));
     if (runDialog(m_runner, form) == QDialog::Accepted) {
         m_list.add(fromQt(form.text()));
         rebuild(static_cast<int>(m_list.entries().size()) - 1);
@@ -163,6 +164,7 @@ void TNewHvkF::renameClicked() {
     TRenameForm form(toQt(m_list.entries()[static_cast<std::size_t>(line)].name),
                      m_texts.keyText("newhvk.EnterNewName"), m_texts.keyText("newhvk.Edit"), m_texts.keyText("Ok"),
                      m_texts.keyText("Cancel"), this);
+    form.refuseUnstorable(m_texts.keyText("CharacterRefused"));
     if (runDialog(m_runner, form) == QDialog::Accepted) {
         m_list.rename(static_cast<std::size_t>(line), fromQt(form.text()));
         rebuild(line);

@@ -21,7 +21,6 @@ TRenameForm::TRenameForm(const QString& initial, const QString& label, const QSt
     m_label->setObjectName(QStringLiteral("Label2"));
     m_nameEdit = new QLineEdit(initial, this);
     m_nameEdit->setObjectName(QStringLiteral("NameEdit"));
-    m_nameEdit->setValidator(new StorableTextValidator(m_nameEdit));
     m_nameEdit->setMinimumWidth(220);
     m_nameEdit->selectAll();
     row->addWidget(m_label);
@@ -44,6 +43,10 @@ TRenameForm::TRenameForm(const QString& initial, const QString& label, const QSt
 
 QString TRenameForm::text() const {
     return m_nameEdit->text();
+}
+
+void TRenameForm::refuseUnstorable(const QString& refusal) {
+    m_nameEdit->setValidator(new StorableTextValidator(m_nameEdit, refusal));
 }
 
 } // namespace horvik::app

@@ -18,6 +18,8 @@ public:
 
     QString text() const;
     QLineEdit* nameEdit() const { return m_nameEdit; }
+    /// Refuses characters no stored text can hold, saying why with `refusal`.
+    void refuseUnstorable(const QString& refusal);
 
 private:
     QLabel* m_label;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace horvik;
 using namespace horvik::test;
@@ -145,6 +146,7 @@ void DialogsTest::addSubcategoryFormIsOneLineHigh() {
     form.NameEdit->clear();
     form.NameEdit->insert(QStringLiteral("Bell\u0007"));
     QCOMPARE(form.NameEdit->text(), QString());
+    QCOMPARE(QToolTip::text(), QString::fromStdString(englishText("CharacterRefused")));
     form.ExtraEdit->insert(QStringLiteral("a\uFFFEb"));
     QCOMPARE(form.ExtraEdit->text(), QString());
     form.NameEdit->insert(QStringLiteral("Tab\tand line"));
