@@ -351,10 +351,11 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
         if (size > kMaxFileSize) {
             throw Error::keyed("merge.error.open");
         }
-        // Whole frames are found by their headers first, so that only records are read into memory: what
-        // follows them may be as large as the file (a sparse one, say) and is looked at piece by piece.
-        std::int64_t framed = base;
-        for (std::uint8_t header[8]; size - framed >= 8 && file->readAt(framed, header, sizeof header);) {
+        // What others appended is read in one piece when it is of a usual size. Beyond that, whole frames are
+        // found by their headers first so that only records are read into memory: what follows them may be as
+        // large as the file (a sparse one, say) and is looked at piece by piece.
+        std::int64_t framed = size - base <= kSideFileCap ? size : base;
+        for (std::uint8_t header[8]; size - framed >= 8 && file->readAt(framed, header, 8);) {
             const std::int32_t len = bytes::getI32(header);
             if (len < 8 || len > size - framed) {
                 break;
