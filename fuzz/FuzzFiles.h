@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/database/DatabaseWriter.h"
 #include "core/database/FileAccess.h"
+#include "core/database/Persistence.h"
 #include "core/model/ActiveSessionStore.h"
+#include "core/model/AdvTimerFile.h"
+#include "core/records/RecordTags.h"
+#include "core/time/Clock.h"
+#include "core/util/Error.h"
 
 #include <cstdlib>
 #include <map>
@@ -12,7 +18,7 @@ namespace horvik::fuzz {
 
 using namespace horvik::core;
 
-// Files in memory for the fuzz targets; a save's file is the same as a read's (there is no other copy to lock
+// Files in memory for the fuzz targets, and the round trip every loaded document must survive; a save's file is the same as a read's (there is no other copy to lock
 // against). The journal file of every database is "/journal".
 class Files : public FileAccess {
 public:
@@ -71,6 +77,24 @@ inline void check(bool ok) {
     if (!ok) {
         std::abort();
     }
+}
+
+/// Whatever loaded writes back in full, and that loads again and writes the same number of bytes.
+inline void checkWritesBack(const AdvTimerFile& doc, const Clock& clock) {
+    ZolMem full(tags::kRoot);
+    writeFull(doc, full);
+    Files again;
+    again.files["/copy.ppe"] = std::string(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
+    AdvTimerFile copy(clock);
+    Persistence reload(copy, again);
+    try {
+        reload.load("/copy.ppe");
+    } catch (const Error&) {
+        check(false);
+    }
+    ZolMem second(tags::kRoot);
+    writeFull(copy, second);
+    check(second.payloadSize() == full.payloadSize());
 }
 
 } // namespace horvik::fuzz

@@ -63,17 +63,7 @@ void readAsJournal(std::string_view bytes) {
     } catch (const Error&) {
         return;
     }
-    ZolMem full(tags::kRoot);
-    writeFull(doc, full);
-    Files again;
-    again.files["/copy.ppe"] = std::string(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
-    AdvTimerFile copy(clock);
-    Persistence reload(copy, again);
-    try {
-        reload.load("/copy.ppe");
-    } catch (const Error&) {
-        check(false);
-    }
+    checkWritesBack(doc, clock);
     // The journal's changes save over the database the way a save does.
     try {
         persistence.save("/db.ppe");

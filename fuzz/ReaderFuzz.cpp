@@ -36,21 +36,7 @@ void readDatabase(const std::uint8_t* data, std::size_t size) {
     }
     doc.fullCalc();
     (void)buildXml(doc, false);
-    // What loaded writes back and loads again to the same bytes.
-    ZolMem full(tags::kRoot);
-    writeFull(doc, full);
-    Files again;
-    again.files["/copy.ppe"] = std::string(reinterpret_cast<const char*>(full.payload()), full.payloadSize());
-    AdvTimerFile copy(clock);
-    Persistence reload(copy, again);
-    try {
-        reload.load("/copy.ppe");
-    } catch (const Error&) {
-        check(false);
-    }
-    ZolMem second(tags::kRoot);
-    writeFull(copy, second);
-    check(second.payloadSize() == full.payloadSize());
+    checkWritesBack(doc, clock);
     // The journal's changes can be taken back one by one.
     while (doc.canUndo()) {
         try {
