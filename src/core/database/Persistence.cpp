@@ -304,6 +304,9 @@ void Persistence::reloadKeepingJournal(const std::string& path) {
     m_keptJournal = nullptr;
     held.restore(m_doc);
     m_doc.journal().setClean(false);
+    // The filter categories found again decide the totals.
+    m_doc.fullCalc();
+    m_doc.notify();
 }
 
 void Persistence::saveOnce(const std::string& path, bool mayReload) {

@@ -477,8 +477,14 @@ TEST_F(StorageTest, ABaseLeftInsideOtherCopiesRecordsRereadsTheFileInsteadOfCutt
     ASSERT_GT(fileBytes().size(), static_cast<std::size_t>(a.doc.journal().baseSize()));
 
     a.doc.rename(find(a.doc, 0, "Design"), "Layout");
+    a.doc.setFilterCategory(a.doc.systems()[0], find(a.doc, 0, "Layout"));
     a.persistence.save(kDb);
     EXPECT_FALSE(anySideFile(files)) << "nothing was taken for a torn tail";
+    // What the views hold survives the reread, and the totals follow the filter found again.
+    EXPECT_EQ(a.doc.systems()[0]->filterCategory(), find(a.doc, 0, "Layout"));
+    const std::string shown = a.doc.lengthText(a.doc.systems()[1]->root());
+    a.doc.fullCalc();
+    EXPECT_EQ(a.doc.lengthText(a.doc.systems()[1]->root()), shown);
     EXPECT_FALSE(a.persistence.needsSave());
     Copy check(files, clock);
     check.persistence.load(kDb);
