@@ -4,6 +4,7 @@
 #include "core/database/FileAccess.h"
 #include "core/time/DateTime.h"
 #include "core/util/Error.h"
+#include "core/util/Text.h"
 
 #include <charconv>
 #include <string_view>
@@ -53,13 +54,8 @@ public:
                 entity = "&lt;";
             } else if (c == '>') {
                 entity = "&gt;";
-            } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            } else if ((length = text::unstorableAt(text, i)) != 0) {
                 entity = kReplacement;
-            } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                       (static_cast<unsigned char>(text[i + 2]) == 0xBE ||
-                        static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
-                entity = kReplacement;
-                length = 3;
             } else {
                 continue;
             }

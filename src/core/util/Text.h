@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,7 @@ std::string lower(std::string_view s);
 /// Whether a new text may be stored: it holds no character an XML export cannot carry (control characters
 /// other than tab, line feed and carriage return; U+FFFE; U+FFFF).
 bool isStorable(std::string_view s);
+/// The length in bytes of such a character when one starts at byte `i` of `s`, else 0.
+std::size_t unstorableAt(std::string_view s, std::size_t i);
 
 } // namespace horvik::core::text
