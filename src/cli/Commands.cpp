@@ -38,9 +38,21 @@ constexpr std::size_t kSummaryColumn = 34;
 } // namespace
 
 const std::vector<Command>& commands() {
-    static const std::vector<Command> kCommands = {checkCommand(),      treeCommand(),   exportXmlCommand(),
-                                                   statusCommand(),     startCommand(),  stopCommand(),
-                                                   addSessionCommand(), addTodoCommand()};
+    // One command per line, so adding one touches one line.
+    // clang-format off
+    static const std::vector<Command> kCommands = {
+        checkCommand(),
+        treeCommand(),
+        exportXmlCommand(),
+        statusCommand(),
+        startCommand(),
+        stopCommand(),
+        addSessionCommand(),
+        addTodoCommand(),
+        statsCommand(),
+        timesheetCommand(),
+    };
+    // clang-format on
     return kCommands;
 }
 

@@ -42,5 +42,7 @@ Command startCommand();
 Command stopCommand();
 Command addSessionCommand();
 Command addTodoCommand();
+Command statsCommand();
+Command timesheetCommand();
 
 } // namespace horvik::cli

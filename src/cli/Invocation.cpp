@@ -1,5 +1,6 @@
 #include "cli/Invocation.h"
 
+#include "core/database/FileAccess.h"
 #include "core/lang/ErrorText.h"
 #include "core/time/DateTime.h"
 #include "core/time/TimeSpan.h"
@@ -42,6 +43,21 @@ std::string Invocation::translate(const std::string& key) {
 
 void Invocation::printError(const Error& error) {
     m_err << errorText(error, [this](const std::string& k) { return translate(k); }) << "\n";
+}
+
+int Invocation::writeReport(const std::string& bytes) {
+    const auto target = m_options.one("out");
+    if (!target) {
+        m_out << bytes;
+        return 0;
+    }
+    try {
+        core::writeExport(m_files, *target, bytes, doc().path());
+    } catch (const Error& e) {
+        printError(e);
+        return 1;
+    }
+    return 0;
 }
 
 void Invocation::printWarning() {
@@ -161,6 +177,19 @@ Category* resolveCategory(AdvTimerFile& doc, const std::string& text, CatSys* wi
     return found.front();
 }
 
+CatSys* resolveSystem(AdvTimerFile& doc, const std::string& text) {
+    for (CatSys* s : doc.systems()) {
+        if (s->name() == text) {
+            return s;
+        }
+    }
+    if (auto n = parseInteger(text); n && *n >= 1 && *n <= static_cast<std::int64_t>(doc.systemCount())) {
+        return doc.systems()[static_cast<std::size_t>(*n - 1)];
+    }
+    throw UsageError{"no category system \"" + text + "\" (give its root's name or its position 1 to " +
+                     std::to_string(doc.systemCount()) + ")"};
+}
+
 std::vector<Category*> categoriesFor(AdvTimerFile& doc, const CliOptions& options) {
     const auto cats = options.all("cat");
     if (cats.size() != doc.systemCount()) {
@@ -176,6 +205,12 @@ std::vector<Category*> categoriesFor(AdvTimerFile& doc, const CliOptions& option
 
 std::vector<OptionSpec> filterOptions() {
     return {{"span"}, {"from"}, {"to"}, {"filter"}};
+}
+
+std::vector<OptionSpec> reportOptions() {
+    std::vector<OptionSpec> options = filterOptions();
+    options.push_back({"out"});
+    return options;
 }
 
 void applyFilter(AdvTimerFile& doc, const CliOptions& options) {

@@ -44,6 +44,9 @@ public:
     /// Saves like the program; another copy holding the lock is waited for up to ten seconds. On failure prints
     /// the program's message and returns false.
     bool save();
+    /// Prints a report, or with `--out PATH` writes it there in one piece (never over the database). Returns
+    /// the exit code.
+    int writeReport(const std::string& bytes);
     /// Saves and prints the gid of what the command added. A merge with another copy's records rebuilds the
     /// objects of this copy's journal (possibly under new gids), so the gid is read after the save: this copy's
     /// records are always applied last.
@@ -79,11 +82,15 @@ std::optional<std::int32_t> parseGid(const std::string& text);
 /// A category by its gid or by its path text ("A \ B"), within one system or (null) in all of them.
 /// UsageError when there is none, or when a path names more than one.
 core::Category* resolveCategory(core::AdvTimerFile& doc, const std::string& text, core::CatSys* within);
+/// A category system by its root's name or its position 1..n; UsageError when there is none.
+core::CatSys* resolveSystem(core::AdvTimerFile& doc, const std::string& text);
 /// The categories of the repeated `--cat`: exactly one per category system, in the document's order.
 std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOptions& options);
 
 /// The FILTER options: --span with --from/--to, and the repeatable --filter.
 std::vector<OptionSpec> filterOptions();
+/// The FILTER options and `--out PATH`, for a command that prints a report.
+std::vector<OptionSpec> reportOptions();
 /// Sets the document's filter from the FILTER options.
 void applyFilter(core::AdvTimerFile& doc, const CliOptions& options);
 

@@ -83,7 +83,9 @@ TEST(CommandTable, HelpListsEveryCommandWithItsSynopsisAndSummary) {
         EXPECT_FALSE(c.operands.empty()) << c.name;
         EXPECT_NE(c.run, nullptr) << c.name;
     }
-    EXPECT_EQ(names, (std::set<std::string_view>{"check", "tree", "export-xml", "status", "start", "stop",
-                                                 "add-session", "add-todo"}));
+    for (std::string_view name : {"check", "tree", "export-xml", "status", "start", "stop", "add-session", "add-todo",
+                                  "stats", "timesheet"}) {
+        EXPECT_EQ(names.count(name), 1U) << name;
+    }
     EXPECT_EQ(findCommand("frobnicate"), nullptr);
 }

@@ -69,4 +69,13 @@ inline Error writeError(const std::string& path, const std::string& reason) {
     return error;
 }
 
+/// Writes an export in one piece (a temporary file renamed over the target), refusing the database itself.
+inline void writeExport(FileAccess& files, const std::string& target, std::string_view bytes,
+                        const std::string& database) {
+    refuseTargetIsDatabase(files, target, database);
+    if (!files.writeWholeFile(target, bytes)) {
+        throw writeError(target, files.lastError());
+    }
+}
+
 } // namespace horvik::core

@@ -217,11 +217,9 @@ std::string buildXml(const AdvTimerFile& document, bool treesOnly) {
 }
 
 std::int64_t exportXml(const AdvTimerFile& document, const std::string& path, bool treesOnly, FileAccess& files) {
-    refuseTargetIsDatabase(files, path, document.path());
+    refuseTargetIsDatabase(files, path, document.path()); // before the work of building the text
     const std::string bytes = buildXml(document, treesOnly);
-    if (!files.writeWholeFile(path, bytes)) {
-        throw writeError(path, files.lastError());
-    }
+    writeExport(files, path, bytes, document.path());
     return static_cast<std::int64_t>(bytes.size());
 }
 

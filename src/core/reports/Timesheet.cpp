@@ -1,0 +1,304 @@
+#include "core/reports/Timesheet.h"
+
+#include "core/model/AdvTimerFile.h"
+#include "core/model/CatSys.h"
+#include "core/model/Category.h"
+#include "core/model/Period.h"
+#include "core/reports/CsvWriter.h"
+#include "core/time/DateTime.h"
+#include "core/time/DateTimeFormatter.h"
+#include "core/util/Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace horvik::core {
+
+namespace {
+
+std::int64_t truncate(double v) {
+    return static_cast<std::int64_t>(v);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+double overlap(double a, double b, double s, double e) {
+    if (a > e || b < s) {
+        return 0;
+    }
+    return std::min(b, e) - std::max(a, s);
+}
+
+const Category* atDepth(const Category* category, int level) {
+    int d = category->depth();
+    const Category* c = category;
+    for (; d > level; --d) {
+        c = c->parent();
+    }
+    return c;
+}
+
+std::vector<const Category*> pathFromRoot(const Category* category) {
+    std::vector<const Category*> path;
+    for (const Category* c = category; c != nullptr; c = c->parent()) {
+        path.push_back(c);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Level by level by name; a shallower category first; names that compare equal by gid, so the order is fixed.
+bool categoryBefore(const Category* a, const Category* b) {
+    if (a == b) {
+        return false;
+    }
+    const std::vector<const Category*> pa = pathFromRoot(a);
+    const std::vector<const Category*> pb = pathFromRoot(b);
+    const std::size_t n = std::min(pa.size(), pb.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int c = text::compareNoCase(pa[i]->name(), pb[i]->name());
+        if (c != 0) {
+            return c < 0;
+        }
+    }
+    if (pa.size() != pb.size()) {
+        return pa.size() < pb.size();
+    }
+    return a->gid() < b->gid();
+}
+
+} // namespace
+
+double WeekTime::sum() const {
+    double s = 0;
+    for (double d : days) {
+        s += d;
+    }
+    return s;
+}
+
+int Timesheet::weekOf(std::size_t row) const {
+    return static_cast<int>(std::count_if(weekPositions.begin(), weekPositions.end(),
+                                          [row](std::size_t p) { return p < row; }));
+}
+
+int firstSundayOf(double date) {
+    return static_cast<int>(truncate(date)) + 1 - weekday(date);
+}
+
+Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks, double now) {
+    Timesheet sheet;
+    detail.resize(doc.systemCount(), 0);
+    for (int& level : detail) {
+        level = std::max(level, 0);
+    }
+    sheet.detail = std::move(detail);
+    for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
+        if (sheet.detail[i] > 0) {
+            sheet.shownTrees.push_back(i);
+        }
+    }
+    sheet.firstSunday = firstSundayOf(date);
+    sheet.weeks = std::max(weeks, 1);
+
+    // Each session goes to the weeks it touches, in document order, so one pass over the sessions serves
+    // every week.
+    std::vector<std::vector<const Period*>> ofWeek(static_cast<std::size_t>(sheet.weeks));
+    for (const Period* s : doc.sessions()) {
+        const double start = s->start();
+        const double stop = s->effectiveStop(now);
+        if (stop < start || !doc.passesSessionFilter(s)) {
+            continue;
+        }
+        const std::int64_t from = floorDiv(truncate(start) - sheet.firstSunday, 7);
+        const std::int64_t to = floorDiv(truncate(stop) - sheet.firstSunday, 7);
+        for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
+            ofWeek[static_cast<std::size_t>(w)].push_back(s);
+        }
+    }
+
+    for (int w = 0; w < sheet.weeks; ++w) {
+        const double weekStart = sheet.firstSunday + 7.0 * w;
+        sheet.weekPositions.push_back(sheet.rows.size());
+        sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
+
+        std::vector<WeekTime> weekRows;
+        std::map<std::vector<const Category*>, std::size_t> rowOf;
+        WeekTime totals{{}, {}, WeekTime::Kind::Total};
+        for (const Period* s : ofWeek[static_cast<std::size_t>(w)]) {
+            std::vector<const Category*> combination;
+            combination.reserve(sheet.detail.size());
+            for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
+                const Category* c = s->categoryOf(i);
+                combination.push_back(c == nullptr ? nullptr : atDepth(c, sheet.detail[i]));
+            }
+            auto [it, added] = rowOf.try_emplace(combination, weekRows.size());
+            if (added) {
+                weekRows.push_back({{}, combination, WeekTime::Kind::Data});
+            }
+            WeekTime& row = weekRows[it->second];
+            const double stop = s->effectiveStop(now);
+            for (std::size_t d = 0; d < 7; ++d) {
+                const double amount = overlap(weekStart + d, weekStart + d + 1, s->start(), stop);
+                row.days[d] += amount;
+                totals.days[d] += amount;
+            }
+        }
+        for (WeekTime& row : weekRows) {
+            if (truncate(row.sum() * 24 * 10) != 0) {
+                sheet.rows.push_back(std::move(row));
+            }
+        }
+        sheet.rows.push_back(totals);
+        sheet.rows.push_back({{}, {}, WeekTime::Kind::Blank});
+        for (std::size_t d = 0; d < 7; ++d) {
+            sheet.grandTotals[d] += totals.days[d];
+        }
+    }
+    sheet.weekPositions.push_back(sheet.rows.size());
+    sheet.rows.push_back({sheet.grandTotals, {}, WeekTime::Kind::Total});
+    sortTimesheet(sheet, 0);
+    return sheet;
+}
+
+void sortTimesheet(Timesheet& sheet, std::size_t column) {
+    if (column >= sheet.shownTrees.size()) {
+        return;
+    }
+    const std::size_t tree = sheet.shownTrees[column];
+    for (std::size_t w = 0; w + 1 < sheet.weekPositions.size(); ++w) {
+        auto first = sheet.rows.begin() + static_cast<std::ptrdiff_t>(sheet.weekPositions[w] + 1);
+        auto last = std::find_if(first, sheet.rows.end(),
+                                 [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
+        std::stable_sort(first, last, [tree](const WeekTime& a, const WeekTime& b) {
+            return categoryBefore(a.categories[tree], b.categories[tree]);
+        });
+    }
+}
+
+std::string categoryPathText(const Category* category) {
+    if (category == nullptr) {
+        return {};
+    }
+    if (category->isRoot()) {
+        return category->name();
+    }
+    std::string text;
+    const std::vector<const Category*> path = pathFromRoot(category);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (i > 1) {
+            text += " \\ ";
+        }
+        text += path[i]->name();
+    }
+    return text;
+}
+
+std::string hoursText(double days, char decimalSeparator) {
+    const double hours = days * 24;
+    if (truncate(hours * 10) == 0) {
+        return {};
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, hours, std::chars_format::fixed, 1);
+    std::string text(buffer, result.ptr);
+    std::replace(text.begin(), text.end(), '.', decimalSeparator);
+    return text;
+}
+
+std::string periodText(int firstDay, int lastDay, const DateTimeFormatter& dates, const SheetTranslate& translate) {
+    return dates.shortDate(firstDay) + " " + translate("untilIncl") + " " + dates.shortDate(lastDay);
+}
+
+TimesheetTexts::TimesheetTexts(const AdvTimerFile& doc, const Timesheet& sheet, const DateTimeFormatter& dates,
+                               SheetTranslate translate, std::array<std::string, 7> weekdayNames,
+                               char decimalSeparator)
+    : m_doc(doc), m_sheet(sheet), m_dates(dates), m_translate(std::move(translate)),
+      m_weekdays(std::move(weekdayNames)), m_decimal(decimalSeparator) {}
+
+std::string TimesheetTexts::heading(std::size_t column) const {
+    const std::size_t k = m_sheet.shownTrees.size();
+    if (column < k) {
+        return m_doc.systems()[m_sheet.shownTrees[column]]->name();
+    }
+    if (column < k + 7) {
+        return m_weekdays[column - k];
+    }
+    return m_translate("Total");
+}
+
+std::string TimesheetTexts::weekText(std::size_t row) const {
+    const int first = m_sheet.firstSunday + 7 * (m_sheet.weekOf(row));
+    return periodText(first, first + 6, m_dates, m_translate);
+}
+
+std::string TimesheetTexts::cell(std::size_t row, std::size_t column) const {
+    const WeekTime& r = m_sheet.rows[row];
+    const std::size_t k = m_sheet.shownTrees.size();
+    switch (r.kind) {
+    case WeekTime::Kind::Heading:
+        return column == 0 ? weekText(row) : std::string();
+    case WeekTime::Kind::Blank:
+        return {};
+    case WeekTime::Kind::Total:
+    case WeekTime::Kind::Data:
+        break;
+    }
+    if (column < k) {
+        if (r.kind == WeekTime::Kind::Total) {
+            return m_translate("Total");
+        }
+        return categoryPathText(r.categories[m_sheet.shownTrees[column]]);
+    }
+    if (column < k + 7) {
+        return hoursText(r.days[column - k], m_decimal);
+    }
+    return hoursText(r.sum(), m_decimal);
+}
+
+std::string TimesheetTexts::csv(const std::vector<bool>& included) const {
+    const auto use = [&](std::size_t c) { return included.empty() || (c < included.size() && included[c]); };
+    CsvWriter out;
+    for (std::size_t c = 0; c < columnCount(); ++c) {
+        if (use(c)) {
+            out.field(heading(c));
+        }
+    }
+    out.endLine();
+    for (std::size_t row = 0; row < m_sheet.rows.size(); ++row) {
+        bool firstField = true;
+        for (std::size_t c = 0; c < columnCount(); ++c) {
+            if (!use(c)) {
+                continue;
+            }
+            // A heading row's period goes into the first written column, whichever that is.
+            if (m_sheet.rows[row].kind == WeekTime::Kind::Heading) {
+                out.field(firstField ? weekText(row) : std::string());
+            } else {
+                out.field(cell(row, c));
+            }
+            firstField = false;
+        }
+        out.endLine();
+    }
+    return out.text();
+}
+
+std::string TimesheetTexts::fileName() const {
+    std::string title = m_translate("views.Timesheet");
+    const std::string filter = m_doc.filterText();
+    if (!filter.empty()) {
+        title += " " + filter;
+    }
+    title += " " + periodText(m_sheet.firstSunday, m_sheet.lastDay(), m_dates, m_translate);
+    std::replace(title.begin(), title.end(), ' ', '_');
+    std::replace(title.begin(), title.end(), '/', '_');
+    std::replace(title.begin(), title.end(), ':', ' ');
+    return title + ".csv";
+}
+
+} // namespace horvik::core
