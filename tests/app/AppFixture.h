@@ -51,10 +51,13 @@ public:
     std::optional<std::string> openFileName(const std::string& caption, const std::string&) override {
         return nextFile(caption);
     }
-    std::optional<std::string> saveFileName(const std::string& caption, const std::string&,
-                                            const std::string&) override {
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string&, const std::string&,
+                                            const std::string& initialName = {}) override {
+        lastInitialName = initialName;
         return nextFile(caption);
     }
+    /// The name the last save dialog started with.
+    std::string lastInitialName;
 
     /// Whether any prompt's text contains `part`.
     bool wasAsked(const std::string& part) const {

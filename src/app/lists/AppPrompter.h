@@ -16,9 +16,10 @@ public:
     /// An existing file to open; none when cancelled.
     virtual std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) = 0;
     /// A file to write, asking before an existing one is replaced; the default extension is added to a name
-    /// without one. None when cancelled.
+    /// without one. The dialog starts with `initialName` (a name, or a path). None when cancelled.
     virtual std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter,
-                                                    const std::string& defaultExtension) = 0;
+                                                    const std::string& defaultExtension,
+                                                    const std::string& initialName = {}) = 0;
 };
 
 } // namespace horvik::app

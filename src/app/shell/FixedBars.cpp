@@ -92,7 +92,6 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
     AdminPanel = bar("AdminPanel", bars, parent);
     GraphsBtn = control<QToolButton>(AdminPanel, "GraphsBtn");
     GraphsBtn->setIcon(AdminPanel->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    GraphsBtn->hide(); // the statistics window is not part of the program yet
     AddTimeBtn = control<QToolButton>(AdminPanel, "AddTimeBtn");
     AddTimeBtn->setIcon(addTimeIcon(AdminPanel->palette()));
     gap(AdminPanel, 8);

@@ -87,13 +87,17 @@ std::optional<std::string> QtPrompter::openFileName(const std::string& caption, 
 }
 
 std::optional<std::string> QtPrompter::saveFileName(const std::string& caption, const std::string& filter,
-                                                    const std::string& defaultExtension) {
+                                                    const std::string& defaultExtension,
+                                                    const std::string& initialName) {
     QFileDialog dialog(m_parent, toQt(caption));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtNameFilters(filter));
     dialog.setDefaultSuffix(toQt(defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!initialName.empty()) {
+        dialog.selectFile(toQt(initialName));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

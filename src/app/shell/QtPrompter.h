@@ -19,7 +19,8 @@ public:
     void message(const std::string& text, const std::string& caption, Icon icon) override;
     std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override;
     std::optional<std::string> saveFileName(const std::string& caption, const std::string& filter,
-                                            const std::string& defaultExtension) override;
+                                            const std::string& defaultExtension,
+                                            const std::string& initialName = {}) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -4,6 +4,7 @@
 #include "app/lists/AppTexts.h"
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
+#include "app/reports/CsvExport.h"
 #include "app/shell/QtDateTimeFormatter.h"
 #include "app/views/ViewHost.h"
 #include "core/lists/ExpandedSet.h"
@@ -59,6 +60,8 @@ public:
     bool startupAborted() const { return m_aborted; }
 
     core::AdvTimerFile& document() { return *m_doc; }
+    /// Dates and times as the desktop writes them.
+    const core::DateTimeFormatter& formatter() const { return m_formatter; }
     core::Workspace& workspace() { return *m_workspace; }
     FileCommands& fileCommands() { return *m_commands; }
     ViewFrame& frame() { return *m_frame; }
@@ -148,6 +151,10 @@ private:
     QWidget* dialogParent() override { return this; }
     bool openExternally(const std::string& path) override;
     std::string databaseFilter() const override;
+
+    // Reports (TATLReports.cpp).
+    ExportServices exportServices();
+    void showStatistics();
 
     class WindowViewHost;
     std::unique_ptr<ViewHost> makeViewHost();
