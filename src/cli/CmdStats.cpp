@@ -13,9 +13,9 @@ namespace {
 
 core::StatUnit unitOf(const CliOptions& o) {
     static const std::map<std::string, core::StatUnit> kUnits = {{"hours", core::StatUnit::HoursOfDay},
-                                                                  {"days", core::StatUnit::Days},
-                                                                  {"weeks", core::StatUnit::Weeks},
-                                                                  {"months", core::StatUnit::Months}};
+                                                                 {"days", core::StatUnit::Days},
+                                                                 {"weeks", core::StatUnit::Weeks},
+                                                                 {"months", core::StatUnit::Months}};
     const auto unit = o.one("unit");
     if (!unit) {
         throw UsageError{"stats needs --unit hours, days, weeks or months"};

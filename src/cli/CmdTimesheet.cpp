@@ -12,8 +12,7 @@ namespace {
 int number(const std::string& text, const std::string& what, int low, int high) {
     const auto v = parseInteger(text);
     if (!v || *v < low || *v > high) {
-        throw UsageError{what + " must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high)};
+        throw UsageError{what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high)};
     }
     return static_cast<int>(*v);
 }

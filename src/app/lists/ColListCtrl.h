@@ -27,6 +27,8 @@ public:
     explicit ColListCtrl(QWidget* parent = nullptr);
 
     int addColumn(const QString& caption, int weight);
+    /// Forgets the column definitions, for a list whose columns follow its content.
+    void clearColumns() { m_columns.clear(); }
     const std::vector<ColInfo>& columns() const { return m_columns; }
     /// For each header section, the index of its column (-1 for a section without one).
     const std::vector<int>& columnOrder() const { return m_columnOrder; }

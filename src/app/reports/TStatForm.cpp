@@ -59,10 +59,9 @@ QRadioButton* radio(QGroupBox* box, QButtonGroup* group, int id, const char* nam
 
 } // namespace
 
-TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates,
-                     const ExportServices& services, QWidget* parent)
-    : QDialog(parent), m_doc(document), m_dates(dates), m_services(services),
-      m_today(core::dayNumber(document.now())) {
+TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates, const ExportServices& services,
+                     QWidget* parent)
+    : QDialog(parent), m_doc(document), m_dates(dates), m_services(services), m_today(core::dayNumber(document.now())) {
     setObjectName(QStringLiteral("TStatForm"));
     resize(640, 488);
 
@@ -434,16 +433,14 @@ void TStatForm::paintLegend(QPainter& painter) {
 
 void TStatForm::PaintBox1MouseMove(QPoint at) {
     const int bin = (at.x() + m_graph->offset() - kLeftMargin) / kBinWidth + m_result.first;
-    if (m_result.empty() || at.x() + m_graph->offset() < kLeftMargin || bin < m_result.first ||
-        bin > m_result.last) {
+    if (m_result.empty() || at.x() + m_graph->offset() < kLeftMargin || bin < m_result.first || bin > m_result.last) {
         ObjL->clear();
         DateL->clear();
         ValueL->clear();
         return;
     }
-    DateL->setText(toQt(core::statBinLabel(m_result.unit, bin, m_dates, [this](const std::string& key) {
-        return translate(key);
-    })));
+    DateL->setText(toQt(
+        core::statBinLabel(m_result.unit, bin, m_dates, [this](const std::string& key) { return translate(key); })));
     const int baseline = m_graph->canvasSize().height() - 30;
     const auto height = [this](double v) { return heightOf(v); };
     std::optional<std::size_t> layer;

@@ -38,6 +38,9 @@ public:
     CatTreeContext& treeContext() override { return m_window.treeContext(); }
     int treeDisplayMode() const override { return m_window.m_displayMode; }
     double today() const override { return std::floor(m_window.m_ctx.clock->now()); }
+    const core::DateTimeFormatter& dates() const override { return m_window.formatter(); }
+    ExportServices exportServices() override { return m_window.exportServices(); }
+    int runDialog(QDialog& dialog) override { return m_window.runDialog(dialog); }
 
     bool viewAvailable(int tag) const override { return m_window.viewAvailable(tag); }
     void goToView(int tag) override { m_window.goToView(tag); }

@@ -1,13 +1,17 @@
 #pragma once
 
+class QDialog;
+
 namespace horvik::core {
 class AdvTimerFile;
-}
+class DateTimeFormatter;
+} // namespace horvik::core
 
 namespace horvik::app {
 
 class AppTexts;
 class CatTreeContext;
+struct ExportServices;
 
 /// What a view may use of the main window that hosts it: the open document and the texts, the state the
 /// category trees share, and the navigation and commands the window carries out for it.
@@ -22,6 +26,12 @@ public:
     virtual int treeDisplayMode() const = 0;
     /// Today's date (days, no time of day).
     virtual double today() const = 0;
+    /// Dates and times as the desktop writes them.
+    virtual const core::DateTimeFormatter& dates() const = 0;
+    /// What an export needs: prompts, writing files, opening the result.
+    virtual ExportServices exportServices() = 0;
+    /// Runs a modal dialog and returns its result (tests answer it instead).
+    virtual int runDialog(QDialog& dialog) = 0;
 
     /// Whether the program offers the view with this tag.
     virtual bool viewAvailable(int tag) const = 0;

@@ -5,6 +5,7 @@
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "app/views/TimeRecordingView.h"
+#include "app/views/TimesheetView.h"
 
 namespace horvik::app {
 
@@ -25,6 +26,8 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        // Reports filling the content area.
+        registration<TimesheetView>(),
     };
     return kViews;
 }

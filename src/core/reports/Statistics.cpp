@@ -278,8 +278,8 @@ std::string statisticsCsv(const StatResult& result, const DateTimeFormatter& dat
 
 SeriesStyle seriesStyle(std::size_t layer, std::size_t layerCount) {
     static constexpr std::uint8_t kColours[12][3] = {
-        {0, 0, 255},   {255, 0, 0},   {0, 255, 0},   {0, 255, 255}, {255, 255, 0}, {255, 0, 255},
-        {0, 0, 170},   {170, 0, 0},   {0, 170, 0},   {0, 170, 170}, {170, 170, 0}, {170, 0, 170},
+        {0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {0, 255, 255}, {255, 255, 0}, {255, 0, 255},
+        {0, 0, 170}, {170, 0, 0}, {0, 170, 0}, {0, 170, 170}, {170, 170, 0}, {170, 0, 170},
     };
     if (layerCount > 1 && layer == layerCount - 1) {
         return {160, 160, 160, 0};

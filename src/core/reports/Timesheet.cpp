@@ -82,8 +82,8 @@ double WeekTime::sum() const {
 }
 
 int Timesheet::weekOf(std::size_t row) const {
-    return static_cast<int>(std::count_if(weekPositions.begin(), weekPositions.end(),
-                                          [row](std::size_t p) { return p < row; }));
+    return static_cast<int>(
+        std::count_if(weekPositions.begin(), weekPositions.end(), [row](std::size_t p) { return p < row; }));
 }
 
 int firstSundayOf(double date) {
@@ -172,8 +172,8 @@ void sortTimesheet(Timesheet& sheet, std::size_t column) {
     const std::size_t tree = sheet.shownTrees[column];
     for (std::size_t w = 0; w + 1 < sheet.weekPositions.size(); ++w) {
         auto first = sheet.rows.begin() + static_cast<std::ptrdiff_t>(sheet.weekPositions[w] + 1);
-        auto last = std::find_if(first, sheet.rows.end(),
-                                 [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
+        auto last =
+            std::find_if(first, sheet.rows.end(), [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
         std::stable_sort(first, last, [tree](const WeekTime& a, const WeekTime& b) {
             return categoryBefore(a.categories[tree], b.categories[tree]);
         });
@@ -210,13 +210,39 @@ std::string hoursText(double days, char decimalSeparator) {
     return text;
 }
 
+std::string pathTailThatFits(const std::string& path, const std::function<int(const std::string&)>& width,
+                             int available) {
+    static const std::string kSeparator = " \\ ";
+    std::size_t from = 0;
+    while (width(path.substr(from)) > available) {
+        const std::size_t next = path.find(kSeparator, from);
+        if (next == std::string::npos) {
+            break;
+        }
+        from = next + kSeparator.size();
+    }
+    return path.substr(from);
+}
+
+std::vector<std::size_t> pageStarts(std::size_t rows, int firstPageLines, int linesPerPage) {
+    std::vector<std::size_t> starts{0};
+    std::size_t onPage = static_cast<std::size_t>(std::max(1, firstPageLines));
+    for (std::size_t row = 0; row < rows;) {
+        row += onPage;
+        if (row < rows) {
+            starts.push_back(row);
+        }
+        onPage = static_cast<std::size_t>(std::max(1, linesPerPage));
+    }
+    return starts;
+}
+
 std::string periodText(int firstDay, int lastDay, const DateTimeFormatter& dates, const SheetTranslate& translate) {
     return dates.shortDate(firstDay) + " " + translate("untilIncl") + " " + dates.shortDate(lastDay);
 }
 
 TimesheetTexts::TimesheetTexts(const AdvTimerFile& doc, const Timesheet& sheet, const DateTimeFormatter& dates,
-                               SheetTranslate translate, std::array<std::string, 7> weekdayNames,
-                               char decimalSeparator)
+                               SheetTranslate translate, std::array<std::string, 7> weekdayNames, char decimalSeparator)
     : m_doc(doc), m_sheet(sheet), m_dates(dates), m_translate(std::move(translate)),
       m_weekdays(std::move(weekdayNames)), m_decimal(decimalSeparator) {}
 

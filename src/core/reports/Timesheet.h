@@ -65,6 +65,14 @@ using SheetTranslate = std::function<std::string(const std::string& key)>;
 /// "first to last" in short dates.
 std::string periodText(int firstDay, int lastDay, const DateTimeFormatter& dates, const SheetTranslate& translate);
 
+/// The longest tail of a category path ("A \ B \ C") whose width fits; the last name is always kept.
+std::string pathTailThatFits(const std::string& path, const std::function<int(const std::string&)>& width,
+                             int available);
+
+/// The first row of every printed page: the first page holds `firstPageLines` rows (the column headings take
+/// a line of it), the others `linesPerPage`; at least one row goes on every page.
+std::vector<std::size_t> pageStarts(std::size_t rows, int firstPageLines, int linesPerPage);
+
 /// What a sheet's cells read, column by column: the category columns, Sunday to Saturday, "Total".
 class TimesheetTexts {
 public:

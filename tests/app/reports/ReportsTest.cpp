@@ -2,16 +2,22 @@
 #include "AppFixture.h"
 
 #include "app/reports/ScrollPainter.h"
+#include "app/reports/TPrintPreviewF.h"
 #include "app/reports/TStatForm.h"
+#include "app/reports/TimeSheetCtrl.h"
+#include "app/views/TimesheetView.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/time/DateTimeFormatter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,6 +29,7 @@ class ReportsTest : public QObject {
 
 private Q_SLOTS:
     void statisticsWindowShowsReadsOutAndExports();
+    void timesheetViewExportsAndPrints();
 
 private:
     static void save(QWidget& widget, const QString& name) {
@@ -59,8 +66,7 @@ void ReportsTest::statisticsWindowShowsReadsOutAndExports() {
         }
         app::ScrollPainter* graph = form->graph();
         const int canvasWidth = graph->canvasSize().width();
-        const bool scrolledToEnd =
-            graph->offset() == std::max(0, graph->virtualWidth() - canvasWidth);
+        const bool scrolledToEnd = graph->offset() == std::max(0, graph->virtualWidth() - canvasWidth);
         save(*form, QStringLiteral("statistics-days.png"));
 
         // Stacked by the first tree, as bars: the read-out over the last bin's bar names its amount.
@@ -80,13 +86,13 @@ void ReportsTest::statisticsWindowShowsReadsOutAndExports() {
                            form->DateCL->text() == QString::fromStdString(f.text("Time")) + QStringLiteral(":");
         save(*form, QStringLiteral("statistics-hours-lines.png"));
         QTest::mouseClick(form->SaveB, Qt::LeftButton);
-        const std::string expected = core::statisticsCsv(
-            form->result(), w.formatter(), [&f](const std::string& key) { return f.text(key.c_str()); });
+        const std::string expected = core::statisticsCsv(form->result(), w.formatter(),
+                                                         [&f](const std::string& key) { return f.text(key.c_str()); });
         QFile file(QString::fromStdString(csvPath));
         const bool written = file.open(QIODevice::ReadOnly) && file.readAll().toStdString() == expected;
         if (!(exposed && scrolledToEnd && layered && !date.isEmpty() && !value.isEmpty() && hours && written)) {
-            qWarning("exposed %d scrolled %d layered %d date '%s' value '%s' hours %d written %d", exposed, scrolledToEnd, layered,
-                     qPrintable(date), qPrintable(value), hours, written);
+            qWarning("exposed %d scrolled %d layered %d date '%s' value '%s' hours %d written %d", exposed,
+                     scrolledToEnd, layered, qPrintable(date), qPrintable(value), hours, written);
             return int(QDialog::Rejected);
         }
         return int(QDialog::Accepted);
@@ -96,6 +102,73 @@ void ReportsTest::statisticsWindowShowsReadsOutAndExports() {
     QCOMPARE(f.dialogsLeft(), 0);
     QVERIFY(f.prompter.wasAsked(f.text("file.csvExport.message")));
     QVERIFY(QFile::exists(QString::fromStdString(csvPath)));
+}
+
+void ReportsTest::timesheetViewExportsAndPrints() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.resize(900, 640);
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    // From the main view's button.
+    QTest::mouseClick(child<QPushButton>(&w, "timesheets"), Qt::LeftButton);
+    QTRY_COMPARE(w.currentView(), core::viewtag::kTimesheets);
+    QCoreApplication::processEvents();
+    auto* sheet = child<app::TimeSheetCtrl>(&w, "TimeSheetCtrl");
+    // Three weeks from the Sunday before today (Wednesday 2024-03-13): headings, data rows, totals.
+    QCOMPARE(sheet->sheet().weeks, 3);
+    QCOMPARE(sheet->sheet().firstSunday, core::dayNumber(core::encodeDate(2024, 3, 10)));
+    QVERIFY(sheet->count() > 3 * 3 + 1);
+    QVERIFY(sheet->isVisible());
+    save(w, QStringLiteral("view-timesheets.png"));
+
+    auto* weeks = child<QSpinBox>(&w, "SheetWeeks");
+    weeks->setValue(1);
+    QCOMPARE(sheet->sheet().weeks, 1);
+    QVERIFY(!child<QLabel>(&w, "PeriodL")->text().isEmpty());
+
+    // The export leaves out the weekend while it is collapsed, and offers the sheet's own file name.
+    const std::string csvPath = f.path("sheet.csv");
+    f.prompter.fileNames.push_back(csvPath);
+    f.prompter.answers.push_back(core::Prompter::Answer::No);
+    QTest::mouseClick(child<QPushButton>(&w, "SaveSheet"), Qt::LeftButton);
+    QFile file(QString::fromStdString(csvPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string written = file.readAll().toStdString();
+    QCOMPARE(written, sheet->csv());
+    const std::vector<bool> shown = sheet->shownColumns();
+    const std::size_t categories = sheet->sheet().shownTrees.size();
+    QCOMPARE(shown[categories], false);     // Sunday
+    QCOMPARE(shown[categories + 6], false); // Saturday
+    QVERIFY(shown[categories + 1]);
+    QVERIFY(f.prompter.lastInitialName.find("Timesheet") == 0);
+    QVERIFY(f.prompter.lastInitialName.find(".csv") != std::string::npos);
+
+    const QString pdf = QString::fromStdString(f.path("sheet.pdf"));
+    bool previewed = false;
+    f.onNextDialog([&](QDialog& dialog) {
+        auto* preview = qobject_cast<app::TPrintPreviewF*>(&dialog);
+        if (preview == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        preview->show();
+        const bool exposed = QTest::qWaitForWindowExposed(preview);
+        const bool onePage = preview->pageCount() == 1 && preview->PageL->text() == QStringLiteral("1 of 1") &&
+                             !preview->PrevBtn->isEnabled() && !preview->NextBtn->isEnabled();
+        save(*preview, QStringLiteral("timesheet-print-preview.png"));
+        preview->ZoomInBtn->click();
+        const bool zoomedIn = preview->scale() == 82;
+        preview->ZoomOutBtn->click();
+        preview->ZoomOutBtn->click();
+        const bool zoomedOut = preview->scale() == 20;
+        preview->printer().setOutputFormat(QPrinter::PdfFormat);
+        preview->printer().setOutputFileName(pdf);
+        preview->PrintBtn->click();
+        previewed = exposed && onePage && zoomedIn && zoomedOut;
+        return preview->result();
+    });
+    QTest::mouseClick(child<QPushButton>(&w, "PrintSheet"), Qt::LeftButton);
+    QVERIFY(previewed);
+    QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 HORVIK_TEST_MAIN(new ReportsTest)

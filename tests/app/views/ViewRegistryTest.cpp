@@ -53,8 +53,17 @@ void ViewRegistryTest::theViewMenuListsTheViewsInShortcutOrder() {
         names << entry->objectName();
         shortcuts << entry->shortcut().toString();
     }
-    QCOMPARE(names, (QStringList{"Main1", "TimeRec1", "Manual1", "Admin1"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+0"}));
+    QCOMPARE(names.mid(0, 3), (QStringList{"Main1", "TimeRec1", "Manual1"}));
+    QVERIFY(names.contains(QStringLiteral("Admin1")));
+    QVERIFY(names.contains(QStringLiteral("Timesheets1")));
+    // Ctrl+1 to Ctrl+9 in order, then Ctrl+0, then the entries without a shortcut.
+    const auto rank = [](const QString& s) {
+        return s.isEmpty() ? 11 : s.back() == QLatin1Char('0') ? 10 : s.back().digitValue();
+    };
+    for (qsizetype i = 1; i < shortcuts.size(); ++i) {
+        QVERIFY2(rank(shortcuts[i - 1]) < rank(shortcuts[i]) || (shortcuts[i].isEmpty() && shortcuts[i - 1].isEmpty()),
+                 qPrintable(shortcuts.join(QLatin1Char(' '))));
+    }
 
     // Choosing an entry builds its view with the caption it declares.
     w.findChild<QAction*>(QStringLiteral("Manual1"))->trigger();

@@ -11,8 +11,8 @@ namespace {
 
 std::string english(const std::string& key) {
     static const std::map<std::string, std::string> kTexts = {
-        {"Hour", "Hour"},   {"untilIncl", "to"},          {"Time", "Time"},
-        {"Date", "Date"},   {"session.Unfiled", "Other"}, {"session.Length", "Length"},
+        {"Hour", "Hour"}, {"untilIncl", "to"},          {"Time", "Time"},
+        {"Date", "Date"}, {"session.Unfiled", "Other"}, {"session.Length", "Length"},
     };
     const auto it = kTexts.find(key);
     return it == kTexts.end() ? key : it->second;
@@ -39,8 +39,9 @@ TEST_F(StatisticsTest, HoursOfTheDayPoolClockHoursAndCreateTheBinWhereASessionEn
     session(at(2024, 3, 12, 9, 30), at(2024, 3, 12, 9, 45), customerA, coding, ann);
     const StatResult r = compute(StatUnit::HoursOfDay);
     ASSERT_EQ(r.layers.size(), 1U);
-    EXPECT_EQ(texts(r.layers[0]), (std::map<int, std::string>{
-                                      {0, "1:00"}, {1, "0:15"}, {9, "1:15"}, {10, "0:00"}, {22, "0:30"}, {23, "1:00"}}));
+    EXPECT_EQ(
+        texts(r.layers[0]),
+        (std::map<int, std::string>{{0, "1:00"}, {1, "0:15"}, {9, "1:15"}, {10, "0:00"}, {22, "0:30"}, {23, "1:00"}}));
     EXPECT_EQ(r.first, 0);
     EXPECT_EQ(r.last, 23);
 }
@@ -65,8 +66,8 @@ TEST_F(StatisticsTest, DaysWeeksAndMonthsSplitASessionAtTheirBoundaries) {
     EXPECT_EQ(texts(weeks.layers[0]).at(satWeek + 1), "1:00");
 
     const StatResult months = compute(StatUnit::Months);
-    EXPECT_EQ(texts(months.layers[0]), (std::map<int, std::string>{
-                                           {2024 * 12 + 2, "4:00"}, {2024 * 12 + 3, "0:30"}, {2024 * 12 + 4, "0:30"}}));
+    EXPECT_EQ(texts(months.layers[0]),
+              (std::map<int, std::string>{{2024 * 12 + 2, "4:00"}, {2024 * 12 + 3, "0:30"}, {2024 * 12 + 4, "0:30"}}));
     EXPECT_EQ(months.first, 2024 * 12 + 2);
     EXPECT_EQ(months.last, 2024 * 12 + 4);
 }
@@ -81,9 +82,9 @@ TEST_F(StatisticsTest, CountsARunningSessionUpToNowAndOnlyWhatPassesTheFilter) {
 }
 
 TEST_F(StatisticsTest, StackingSplitsTheFilterCategoryByItsChildrenWithTheRestLast) {
-    session(at(2024, 3, 11, 9), at(2024, 3, 11, 11), customerA, coding, ann);   // 2:00 in A
-    session(at(2024, 3, 11, 12), at(2024, 3, 11, 12, 45), design, coding, ann); // deeper: still A
-    session(at(2024, 3, 12, 9), at(2024, 3, 12, 10), customerB, coding, ann);   // 1:00 in B
+    session(at(2024, 3, 11, 9), at(2024, 3, 11, 11), customerA, coding, ann);             // 2:00 in A
+    session(at(2024, 3, 11, 12), at(2024, 3, 11, 12, 45), design, coding, ann);           // deeper: still A
+    session(at(2024, 3, 12, 9), at(2024, 3, 12, 10), customerB, coding, ann);             // 1:00 in B
     session(at(2024, 3, 12, 14), at(2024, 3, 12, 14, 20), projects->root(), coding, ann); // on the root
     const StatResult r = compute(StatUnit::Days, projects);
     const auto& children = projects->root()->children();

@@ -59,9 +59,9 @@ TEST_F(TimesheetTest, StartsOnTheSundayAndSplitsASessionAcrossTheWeekBoundary) {
 }
 
 TEST_F(TimesheetTest, DetailLevelsCombineCategoriesAndShortTimeOnlyReachesTheTotals) {
-    session(at(2024, 3, 11, 9), at(2024, 3, 11, 10), design, coding, ann);         // Customer A \ Website
-    session(at(2024, 3, 12, 9), at(2024, 3, 12, 9, 30), website, coding, ann);     // the same row
-    session(at(2024, 3, 12, 11), at(2024, 3, 12, 11, 5), customerB, coding, ann);  // 5 minutes: no row
+    session(at(2024, 3, 11, 9), at(2024, 3, 11, 10), design, coding, ann);                // Customer A \ Website
+    session(at(2024, 3, 12, 9), at(2024, 3, 12, 9, 30), website, coding, ann);            // the same row
+    session(at(2024, 3, 12, 11), at(2024, 3, 12, 11, 5), customerB, coding, ann);         // 5 minutes: no row
     session(at(2024, 3, 13, 8), at(2024, 3, 13, 9, 30), projects->root(), meetings, bob); // on the root
     const Timesheet s = sheet({2, 0, 0}, 1);
     ASSERT_EQ(kinds(s), (std::vector<K>{K::Heading, K::Data, K::Data, K::Total, K::Blank, K::Total}));
@@ -121,6 +121,17 @@ TEST(TimesheetTexts, HoursWithOneDecimalAndNothingBelowATenth) {
     EXPECT_EQ(hoursText(5.0 / 60 / 24), "");
     EXPECT_EQ(hoursText(6.0 / 60 / 24), "0.1");
     EXPECT_EQ(hoursText(30.0 / 24), "30.0");
+}
+
+TEST(TimesheetTexts, PathsLoseLeadingNamesUntilTheyFitAndPagesSplitRows) {
+    const auto width = [](const std::string& s) { return static_cast<int>(s.size()); };
+    EXPECT_EQ(pathTailThatFits("A \\ Website \\ Design", width, 100), "A \\ Website \\ Design");
+    EXPECT_EQ(pathTailThatFits("A \\ Website \\ Design", width, 16), "Website \\ Design");
+    EXPECT_EQ(pathTailThatFits("A \\ Website \\ Design", width, 3), "Design");
+    EXPECT_EQ(pageStarts(0, 10, 20), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(pageStarts(10, 10, 20), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(pageStarts(31, 10, 20), (std::vector<std::size_t>{0, 10, 30}));
+    EXPECT_EQ(pageStarts(3, 0, 0), (std::vector<std::size_t>{0, 1, 2}));
 }
 
 } // namespace
