@@ -119,8 +119,15 @@ void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
     std::size_t end = to + 8;
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
-        if (applyRecord(w)) {
-            w.next();
+        try {
+            if (applyRecord(w)) {
+                w.next();
+            }
+        } catch (const Error&) {
+            if (m_removed == 0) {
+                m_failedAt = w.offset() - 8; // the walker counts the root's header
+            }
+            throw;
         }
         end -= m_removed - before;
     }

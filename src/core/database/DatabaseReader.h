@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -45,6 +46,9 @@ public:
 
     /// Bytes removed from the buffer by the merge-mode rewriting.
     std::size_t removedBytes() const { return m_removed; }
+    /// After `apply` threw: the payload offset of the top-level record that could not be applied; none when
+    /// the failure cannot be placed (bytes were removed before it, or it came after the records).
+    std::optional<std::size_t> failedRecord() const { return m_failedAt; }
 
 private:
     /// Applies one record; returns false when it was removed from the buffer (the walker already stands on
@@ -67,6 +71,7 @@ private:
     AdvTimerFile& m_doc;
     std::int32_t m_remembered;
     std::size_t m_removed = 0;
+    std::optional<std::size_t> m_failedAt;
     /// The category a session or to-do reference names. Every session names one category per tree, and
     /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
     /// load from missing the processor cache three times per session.

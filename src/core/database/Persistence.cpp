@@ -203,34 +203,56 @@ void Persistence::load(const std::string& path) {
     // Sessions are most of a file and take about 90 bytes each: room for them up front saves the rehashes.
     m_doc.reserveObjects(whole / 90);
     const std::int32_t remembered = m_doc.activeStore().busy(path);
+    std::optional<std::size_t> failedAt;
     auto applyAll = [&](std::size_t end) {
         m_doc.setPath(path);
+        failedAt.reset();
         DatabaseReader reader(m_doc, remembered);
-        reader.apply(content, 0, std::min(b, end));
+        const auto step = [&](DatabaseReader& r, std::size_t from, std::size_t to) {
+            try {
+                r.apply(content, from, to);
+            } catch (const Error&) {
+                failedAt = r.failedRecord();
+                throw;
+            }
+        };
+        step(reader, 0, std::min(b, end));
         m_doc.clearMergeBookkeeping();
-        reader.apply(content, std::min(b, end), end);
+        step(reader, std::min(b, end), end);
         checkSystemsHaveRoots(m_doc);
+    };
+    const auto startOver = [&] {
+        const SavingZolMem keptJournal = journal;
+        m_doc.clear();
+        journal = keptJournal;
     };
     try {
         try {
             applyAll(whole);
         } catch (const Error&) {
-            // Behind bytes that are not whole records, the last framed record may be broken too (its last bytes
-            // zeroed, or noise that still frames): it belongs to them. Anywhere else a bad record fails the load.
-            if (tail == Tail::None || whole == 0) {
-                throw;
-            }
             std::size_t last = 0;
             for (std::size_t pos = 0; pos < whole;
                  pos += static_cast<std::size_t>(bytes::getI32(content.payload() + pos))) {
                 last = pos;
             }
-            const SavingZolMem keptJournal = journal;
-            m_doc.clear();
-            journal = keptJournal;
-            whole = last;
-            applyAll(whole);
-            noteTail();
+            if (tail != Tail::None && whole != 0 && (!failedAt || *failedAt == last)) {
+                // Behind bytes that are not whole records, the last framed record may be broken too (its last
+                // bytes zeroed, or noise that still frames): it belongs to them.
+                startOver();
+                whole = last;
+                applyAll(whole);
+                noteTail();
+            } else if (failedAt && *failedAt > 0 && *failedAt < whole) {
+                // A record that frames but does not read (a damaged value, a reference gone wrong) is damage, not
+                // a tail: what lies before it is read, and the file is never written into.
+                startOver();
+                whole = *failedAt;
+                applyAll(whole);
+                tail = Tail::Damaged;
+                m_warning = Error::keyed("file.open.damaged", std::to_string(whole));
+            } else {
+                throw;
+            }
         }
         if (!journal.empty()) {
             MergeContext::Replay own(m_doc.merge());

@@ -97,7 +97,7 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
         const char* what;
         std::function<void(ZolMem&)> extra;
         bool secondSystem;
-        std::string error; // "" = loads
+        std::string error; // "" = applies; else the record is refused
     };
     const Case cases[] = {
         {"session with one reference in two systems",
@@ -182,14 +182,23 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
          },
          false, "file.open.invalid.msg|"},
     };
+    // A refused record is damage: what lies before it loads, and the file is marked damaged from there on.
     for (const Case& c : cases) {
         FixedClock clock(45000);
         AdvTimerFile doc(clock);
-        EXPECT_EQ(loadBytes(doc, handMade(c.extra, c.secondSystem)), c.error) << c.what;
+        MemoryFiles files;
+        files.files["/x.ppe"] = handMade(c.extra, c.secondSystem);
+        Persistence p(doc, files);
+        ASSERT_NO_THROW(p.load("/x.ppe")) << c.what;
         if (c.error.empty()) {
+            EXPECT_FALSE(p.lastWarning().has_value()) << c.what;
             EXPECT_EQ(doc.systems()[0]->root()->children()[0]->name(), "Beta") << c.what;
         } else {
-            EXPECT_TRUE(doc.systems().empty()) << c.what; // a failed load leaves an empty document
+            const std::size_t before = handMade([](ZolMem&) {}, c.secondSystem).size();
+            ASSERT_TRUE(p.lastWarning().has_value()) << c.what;
+            EXPECT_EQ(p.lastWarning()->key(), "file.open.damaged") << c.what;
+            EXPECT_EQ(p.damagedAt(), static_cast<std::int64_t>(before)) << c.what;
+            EXPECT_EQ(doc.systems()[0]->root()->children()[0]->name(), "Alpha") << c.what;
         }
     }
 }

@@ -414,6 +414,37 @@ TEST_F(StorageTest, DamageInTheMiddleIsReadAsFarAsItGoesAndNeverCut) {
     EXPECT_EQ(c.doc.sessions().size(), 2u);
 }
 
+TEST_F(StorageTest, ARecordThatFramesButDoesNotReadIsDamageToo) {
+    Copy a(files, clock);
+    a.persistence.load(kDb);
+    const std::size_t damagedAt = fileBytes().size();
+    const std::int32_t designGid = find(a.doc, 0, "Design")->gid();
+    appendSessions(a, 3);
+    // A session of the first append now names a category no file holds, as a flipped bit in a gid would.
+    std::string& bytes = files.files[kDb];
+    const std::string gidBytes(reinterpret_cast<const char*>(&designGid), 4);
+    const std::size_t at = bytes.find(gidBytes, damagedAt);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] = static_cast<char>(0x3F);
+    const std::string damaged = fileBytes();
+
+    Copy b(files, clock);
+    b.persistence.load(kDb);
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "file.open.damaged");
+    EXPECT_EQ(b.persistence.damagedAt(), static_cast<std::int64_t>(damagedAt));
+    EXPECT_EQ(b.doc.sessions().size(), 2u) << "what lies before the damage";
+    b.doc.rename(find(b.doc, 0, "Design"), "Layout");
+    b.workspace.changed();
+    EXPECT_THROW(b.persistence.save(kDb), Error);
+    EXPECT_EQ(fileBytes(), damaged);
+    b.persistence.saveAs("/data/rescued.ppe");
+    Copy c(files, clock);
+    c.persistence.load("/data/rescued.ppe");
+    EXPECT_FALSE(c.persistence.lastWarning().has_value());
+    EXPECT_NE(find(c.doc, 0, "Layout"), nullptr);
+}
+
 TEST_F(StorageTest, ACopyThatReadTheFileBeforeItWasDamagedDoesNotCutIt) {
     Copy a(files, clock);
     a.persistence.load(kDb);
