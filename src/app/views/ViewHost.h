@@ -2,6 +2,7 @@
 
 namespace horvik::core {
 class AdvTimerFile;
+class Period;
 }
 
 namespace horvik::app {
@@ -36,6 +37,8 @@ public:
     virtual void treeSelectionChanged() = 0;
     /// The user moved a splitter of the view's layout panels: the window keeps their states at once.
     virtual void panelsMoved() = 0;
+    /// Opens the session editor for a session of the document; what the user changes goes through the document.
+    virtual void editSession(core::Period& session) = 0;
 };
 
 } // namespace horvik::app
