@@ -42,5 +42,8 @@ Command startCommand();
 Command stopCommand();
 Command addSessionCommand();
 Command addTodoCommand();
+Command sessionsCommand();
+Command editSessionCommand();
+Command deleteSessionCommand();
 
 } // namespace horvik::cli
