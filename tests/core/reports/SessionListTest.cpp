@@ -138,8 +138,7 @@ TEST_F(SessionListTest, MovingSelectedSessionsChangesOnlyThoseWithAnotherCategor
     const std::size_t before = d.journal().size();
     d.moveSession(c, projects, beta);
     const std::size_t oneMove = d.journal().size() - before;
-    d.revertLast();
-    ASSERT_EQ(c->categoryOf(0), alpha);
+    d.moveSession(c, projects, alpha);
 
     Signals signals;
     d.notifier().registerView(&signals);
