@@ -104,8 +104,8 @@ TEST_F(SessionsCliTest, EditSessionChangesTimesAndMovesWithTheProgramsRefusals) 
 }
 
 TEST_F(SessionsCliTest, ARunningSessionsEndCanBeSetButNotInTheFuture) {
-    Result r = runCli({"start", db, "--now", "2024-03-13 09:00:00", "--cat", "Customer B", "--cat", "Coding", "--cat",
-                       "Bob"});
+    Result r =
+        runCli({"start", db, "--now", "2024-03-13 09:00:00", "--cat", "Customer B", "--cat", "Coding", "--cat", "Bob"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string gid = r.out.substr(0, r.out.size() - 1);
     r = runCli({"edit-session", db, "--now", kNow, "--session", gid, "--stop", "2024-03-13 10:30:00"});
@@ -123,8 +123,8 @@ TEST_F(SessionsCliTest, ARunningSessionsEndCanBeSetButNotInTheFuture) {
 }
 
 TEST_F(SessionsCliTest, DeleteSessionStopsARunningOneFirst) {
-    Result r = runCli({"start", db, "--now", "2024-03-13 09:00:00", "--cat", "Customer B", "--cat", "Coding", "--cat",
-                       "Bob"});
+    Result r =
+        runCli({"start", db, "--now", "2024-03-13 09:00:00", "--cat", "Customer B", "--cat", "Coding", "--cat", "Bob"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string gid = r.out.substr(0, r.out.size() - 1);
     r = runCli({"delete-session", db, "--now", kNow, "--session", gid});

@@ -15,11 +15,10 @@ namespace {
 constexpr int kRunningImage = 1;
 }
 
-SessionRowsModel::SessionRowsModel(core::AdvTimerFile& document, const TreeImages& images, Rows rows,
-                                   bool hiddenColumn, bool separators, int minimumRows, QObject* parent)
-    : QAbstractTableModel(parent), m_doc(document), m_images(images), m_rows(std::move(rows)),
-      m_hidden(hiddenColumn), m_separators(separators), m_minimumRows(minimumRows),
-      m_systems(static_cast<int>(document.systemCount())) {}
+SessionRowsModel::SessionRowsModel(core::AdvTimerFile& document, const TreeImages& images, Rows rows, bool hiddenColumn,
+                                   bool separators, int minimumRows, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(document), m_images(images), m_rows(std::move(rows)), m_hidden(hiddenColumn),
+      m_separators(separators), m_minimumRows(minimumRows), m_systems(static_cast<int>(document.systemCount())) {}
 
 void SessionRowsModel::reset() {
     beginResetModel();
@@ -107,8 +106,7 @@ QVariant SessionRowsModel::headerData(int section, Qt::Orientation orientation, 
     return i < header.size() ? QString::fromStdString(header[i]) : QVariant();
 }
 
-void SessionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
+void SessionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const int kind = index.data(sessioncell::Kind).toInt();
@@ -132,7 +130,8 @@ void SessionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                          index.data(sessioncell::Day).toInt(), opt.rect.width());
         const bool selected = (opt.state & QStyle::State_Selected) != 0;
         const QColor colour = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        painter->fillRect(QRect(opt.rect.left() + bar.left, opt.rect.center().y() - 1, bar.right - bar.left, 4), colour);
+        painter->fillRect(QRect(opt.rect.left() + bar.left, opt.rect.center().y() - 1, bar.right - bar.left, 4),
+                          colour);
     }
     if (index.data(sessioncell::SeparatorBelow).toBool()) {
         painter->setPen(Qt::gray);

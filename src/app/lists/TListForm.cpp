@@ -10,8 +10,8 @@
 #include "core/util/Error.h"
 
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +38,8 @@ constexpr int kPathMargin = 6;
 
 } // namespace
 
-TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std::optional<int> day,
-                     Services services, QWidget* parent)
+TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std::optional<int> day, Services services,
+                     QWidget* parent)
     : QDialog(parent), m_doc(document), m_categoryGid(category != nullptr ? category->gid() : -1), m_day(day),
       m_services(std::move(services)) {
     setObjectName(QStringLiteral("TListForm"));
@@ -52,11 +52,11 @@ TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std
 
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    m_model = new SessionRowsModel(
-        m_doc, *m_services.images,
-        {[this] { return m_sessions.size(); },
-         [this](std::size_t row) { return row < m_sessions.size() ? m_sessions[row] : nullptr; }},
-        false, false, 1, this);
+    m_model =
+        new SessionRowsModel(m_doc, *m_services.images,
+                             {[this] { return m_sessions.size(); },
+                              [this](std::size_t row) { return row < m_sessions.size() ? m_sessions[row] : nullptr; }},
+                             false, false, 1, this);
     m_model->setDay(m_day);
     Grid->setModel(m_model);
     Grid->setItemDelegate(new SessionCellDelegate(kPathMargin, Grid));
@@ -71,9 +71,8 @@ TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
     layout->addWidget(Grid, 1);
-    connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        activate(index.row(), index.column());
-    });
+    connect(Grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { activate(index.row(), index.column()); });
 
     auto* buttons = new QHBoxLayout();
     ExportB = new QPushButton(QString::fromStdString(text("file.Export")), this);

@@ -186,8 +186,9 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
     FilterCap3 = control<QLabel>(FilterPanel, "FilterCap3");
     FilterDescr3 = control<QLabel>(FilterPanel, "FilterDescr3");
     static_cast<QHBoxLayout*>(FilterPanel->layout())->addStretch(1);
-    const std::pair<QPushButton**, std::pair<const char*, int>> spans[] = {
-        {&TimeDay, {"TimeDay", kSpanToday}}, {&TimeWeek, {"TimeWeek", kSpanThisWeek}}, {&TimeAll, {"TimeAll", kSpanAll}}};
+    const std::pair<QPushButton**, std::pair<const char*, int>> spans[] = {{&TimeDay, {"TimeDay", kSpanToday}},
+                                                                           {&TimeWeek, {"TimeWeek", kSpanThisWeek}},
+                                                                           {&TimeAll, {"TimeAll", kSpanAll}}};
     for (const auto& [button, what] : spans) {
         *button = control<QPushButton>(FilterPanel, what.first);
         (*button)->setCheckable(true);

@@ -30,11 +30,10 @@ TSessionLst::TSessionLst(core::AdvTimerFile& document, const TreeImages& images,
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
     setFont(f);
-    m_model = new SessionRowsModel(
-        m_doc, images,
-        {[this] { return core::sessionRowCount(m_doc); },
-         [this](std::size_t row) { return core::sessionAtRow(m_doc, row); }},
-        true, true, 0, this);
+    m_model = new SessionRowsModel(m_doc, images,
+                                   {[this] { return core::sessionRowCount(m_doc); },
+                                    [this](std::size_t row) { return core::sessionAtRow(m_doc, row); }},
+                                   true, true, 0, this);
     setModel(m_model);
     setItemDelegate(new SessionCellDelegate(kTextMargin * 2, this));
     // A flat list of a million rows: every row as high as the first, no branches to lay out.
@@ -54,7 +53,9 @@ TSessionLst::TSessionLst(core::AdvTimerFile& document, const TreeImages& images,
     // Wide enough for a description in this locale's date format, so the fitted columns do not cut it.
     const core::Period* sample = m_model->sessionAt(0);
     const int described =
-        sample != nullptr ? fontMetrics().horizontalAdvance(m_model->index(0, m_model->descriptionColumn()).data().toString()) : 0;
+        sample != nullptr
+            ? fontMetrics().horizontalAdvance(m_model->index(0, m_model->descriptionColumn()).data().toString())
+            : 0;
     setColumnWidth(m_model->descriptionColumn(), std::max(kDescriptionWidth, described + 24));
     setColumnWidth(m_model->lengthColumn(), kLengthWidth);
     for (int c = m_model->firstCategoryColumn(); c < m_model->columnCount(); ++c) {

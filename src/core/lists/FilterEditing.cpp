@@ -26,8 +26,8 @@ std::string editedFilterText(const AdvTimerFile& doc, bool removed, int kind, do
     span.kind = kind;
     span.from = from;
     span.to = to;
-    const std::string spanText =
-        spanName(span, [&doc](const std::string& key) { return doc.translate(key); }, doc.formatter());
+    const std::string spanText = spanName(
+        span, [&doc](const std::string& key) { return doc.translate(key); }, doc.formatter());
     if (removed) {
         return spanText;
     }

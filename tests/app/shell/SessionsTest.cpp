@@ -97,8 +97,7 @@ void selectRows(app::TSessionLst* list, std::initializer_list<int> rows, int col
         list->selectionModel()->select(list->model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    list->selectionModel()->setCurrentIndex(list->model()->index(*rows.begin(), column),
-                                            QItemSelectionModel::NoUpdate);
+    list->selectionModel()->setCurrentIndex(list->model()->index(*rows.begin(), column), QItemSelectionModel::NoUpdate);
 }
 
 void checkListWindow(AppFixture& f, app::TListForm& form, core::AdvTimerFile& doc, core::Category* category, int day,
@@ -243,6 +242,14 @@ void SessionsTest::deletingTheRunningSessionStopsItFirstAndUndoBringsItBack() {
     const int count = list->model()->rowCount();
     app::SessionRowsModel* rows = list->rows();
     QCOMPARE(rows->sessionAt(0), running);
+    // The running session is marked; the line below a row tells a change of day.
+    QVERIFY(!rows->index(0, rows->descriptionColumn()).data(Qt::DecorationRole).isNull());
+    QVERIFY(rows->index(1, rows->descriptionColumn()).data(Qt::DecorationRole).isNull());
+    for (int row = 1; row + 1 < rows->rowCount(); ++row) {
+        const bool dayChanges = core::dayNumber(rows->sessionAt(row)->start()) !=
+                                core::dayNumber(rows->sessionAt(row + 1)->start());
+        QCOMPARE(rows->index(row, 2).data(app::sessioncell::SeparatorBelow).toBool(), dayChanges);
+    }
     core::Period* below = rows->sessionAt(1);
 
     // No: nothing happens.

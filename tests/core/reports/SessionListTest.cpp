@@ -72,11 +72,11 @@ TEST(SessionDayBar, PlacesTimesOfItsDayByShareAndOtherDaysAtTheEdges) {
         int left, right;
     };
     const Case cases[] = {
-        {at(11, 9), at(11, 12), 18, 25},          // 9/24 and 12/24 of 48 pixels; the stop pixel is included
-        {at(11, 23), at(12, 1), 46, 48},          // past midnight: to the right edge
-        {at(10, 22), at(11, 6), 0, 13},           // from the day before: from the left edge
-        {at(11, 0), at(11, 0), 0, 1},             // nothing long still shows one pixel
-        {at(10, 8), at(12, 8), 0, 48},            // across the whole day
+        {at(11, 9), at(11, 12), 18, 25}, // 9/24 and 12/24 of 48 pixels; the stop pixel is included
+        {at(11, 23), at(12, 1), 46, 48}, // past midnight: to the right edge
+        {at(10, 22), at(11, 6), 0, 13},  // from the day before: from the left edge
+        {at(11, 0), at(11, 0), 0, 1},    // nothing long still shows one pixel
+        {at(10, 8), at(12, 8), 0, 48},   // across the whole day
     };
     for (const Case& c : cases) {
         const DayBar bar = dayBar(c.start, c.stop, dayOf(11), 48);
@@ -195,7 +195,8 @@ TEST_F(SessionListTest, TheWindowListsSessionsOnTheCategoryItselfTouchingTheDayL
 TEST_F(SessionListTest, CaptionNamesTheCategoryAndTheDay) {
     d.setTranslator([](const std::string& key) {
         return key == "sessionlist.caption" ? std::string("Sessions of %s")
-                                            : key == "menu.Session1" ? std::string("Session list") : key;
+               : key == "menu.Session1"     ? std::string("Session list")
+                                            : key;
     });
     EXPECT_EQ(sessionListCaption(d, {projectA, std::nullopt}), "Sessions of Project A");
     EXPECT_EQ(sessionListCaption(d, {projectA, dayOf(11)}), "Sessions of Project A 2024-03-11");
@@ -213,11 +214,12 @@ TEST_F(SessionListTest, CsvExportHasTheHeaderAndOneLinePerSessionWithoutTheDayBa
 
     const std::string header = "\"Time span\",\"Length\",\"Projects\",\"Calls\"\r\n";
     const std::string overnight = "\"4:15\",\"Work \\ Project A \\ Design\",\"Call \\ Customer \"\"X\"\", Ltd\"\r\n";
-    EXPECT_EQ(sessionListCsv(d, {}), header +
-                                         "\"2024-03-11 12:00:00 - 13:00:00\",\"1:00\",\"Work \\ Project A \\ Design\",\"Call\"\r\n"
-                                         "\"2024-03-11 09:00:00 - 10:30:00\",\"1:30\",\"Work \\ Project B\",\"Call\"\r\n"
-                                         "\"2024-03-10 22:00:00 - 2024-03-11 02:15:00\"," +
-                                         overnight);
+    EXPECT_EQ(sessionListCsv(d, {}),
+              header +
+                  "\"2024-03-11 12:00:00 - 13:00:00\",\"1:00\",\"Work \\ Project A \\ Design\",\"Call\"\r\n"
+                  "\"2024-03-11 09:00:00 - 10:30:00\",\"1:30\",\"Work \\ Project B\",\"Call\"\r\n"
+                  "\"2024-03-10 22:00:00 - 2024-03-11 02:15:00\"," +
+                  overnight);
     // With a day, the time span names a date only where it is not that day.
     EXPECT_EQ(sessionListCsv(d, {design, dayOf(11)}),
               header + "\"12:00:00 - 13:00:00\",\"1:00\",\"Work \\ Project A \\ Design\",\"Call\"\r\n" +
