@@ -57,6 +57,22 @@ struct FilterBarView : app::View {
     void teardown(app::ViewFrame&) override {}
 };
 
+/// The same bar without its time-span buttons, as the activity view will ask for it.
+struct CategoriesOnlyView : FilterBarView {
+    static constexpr app::ViewTraits kOwnTraits{.tag = viewtag::kActivity,
+                                                .captionKey = "menu.Activity1",
+                                                .menuItem = "Activity1",
+                                                .shortcutDigit = 8,
+                                                .backKey = {},
+                                                .bars = app::Bar::Filter | app::Bar::NoTimeSpans,
+                                                .content = app::ViewContent::Trees,
+                                                .duePanel = false,
+                                                .userFilter = app::UserFilter::None,
+                                                .treeOptions = false,
+                                                .ownSplitHeights = false};
+    const app::ViewTraits& traits() const override { return kOwnTraits; }
+};
+
 void screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(QStringLiteral(HORVIK_SCREENSHOT_DIR));
     const QString file = QStringLiteral(HORVIK_SCREENSHOT_DIR) + QLatin1Char('/') + name;
@@ -246,8 +262,8 @@ void SessionsTest::deletingTheRunningSessionStopsItFirstAndUndoBringsItBack() {
     QVERIFY(!rows->index(0, rows->descriptionColumn()).data(Qt::DecorationRole).isNull());
     QVERIFY(rows->index(1, rows->descriptionColumn()).data(Qt::DecorationRole).isNull());
     for (int row = 1; row + 1 < rows->rowCount(); ++row) {
-        const bool dayChanges = core::dayNumber(rows->sessionAt(row)->start()) !=
-                                core::dayNumber(rows->sessionAt(row + 1)->start());
+        const bool dayChanges =
+            core::dayNumber(rows->sessionAt(row)->start()) != core::dayNumber(rows->sessionAt(row + 1)->start());
         QCOMPARE(rows->index(row, 2).data(app::sessioncell::SeparatorBelow).toBool(), dayChanges);
     }
     core::Period* below = rows->sessionAt(1);
@@ -514,6 +530,22 @@ void SessionsTest::theFilterEditorAndTheFilterBarSetTheTimeSpan() {
     QVERIFY(w.document().timeSpan().is(core::SpanKind::None));
     QVERIFY(bars.TimeAll->isChecked() && !bars.TimeWeek->isChecked());
     QCOMPARE(bars.FilterDescr3->text().toStdString(), f.text("filter.none"));
+
+    // Where the view filters by categories only, neither the bar nor the editor offers a time span.
+    CategoriesOnlyView categoriesOnly;
+    w.registerView(&categoriesOnly);
+    w.goToView(viewtag::kActivity);
+    QTRY_COMPARE(w.currentView(), viewtag::kActivity);
+    QVERIFY(bars.FilterPanel->isVisible());
+    QVERIFY(bars.EditFilter3->isVisible());
+    QVERIFY(!bars.TimeDay->isVisible() && !bars.TimeWeek->isVisible() && !bars.TimeAll->isVisible());
+    bool spanShown = true;
+    f.onNextDialog([&spanShown](QDialog& dialog) {
+        spanShown = !dynamic_cast<app::TEditFilter&>(dialog).GroupBox1->isHidden();
+        return int(QDialog::Rejected);
+    });
+    bars.EditFilter3->click();
+    QVERIFY(!spanShown);
     w.goToView(viewtag::kMain);
     QTRY_COMPARE(w.currentView(), viewtag::kMain);
 }
