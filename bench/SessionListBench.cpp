@@ -100,7 +100,7 @@ void benchSize(std::size_t n, const std::string& folder) {
                g_pixels = g_pixels + list.viewport()->grab().width();
            })});
     report("session_list_delete_1000", n, {timeMs([&] {
-               core::deleteSessions(doc, selected);
+               doc.deleteSessions(selected);
                g_pixels = g_pixels + list.viewport()->grab().width();
            })});
 }

@@ -182,7 +182,7 @@ void TSessionLst::deleteSelected() {
         selectionModel()->setCurrentIndex(m_model->index(row, column),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    core::deleteSessions(m_doc, selected);
+    m_doc.deleteSessions(selected);
 }
 
 void TSessionLst::keyPressEvent(QKeyEvent* event) {

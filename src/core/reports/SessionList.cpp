@@ -116,15 +116,6 @@ int moveSessions(AdvTimerFile& doc, const std::vector<Period*>& sessions, CatSys
     return moved;
 }
 
-void deleteSessions(AdvTimerFile& doc, const std::vector<Period*>& sessions) {
-    const core::doc::Hold hold(doc.notifier());
-    for (Period* s : sessions) {
-        if (!s->deleted()) {
-            doc.deleteSession(s);
-        }
-    }
-}
-
 // --- The session list window -----------------------------------------------------------------------------------
 
 std::vector<Period*> listedSessions(const AdvTimerFile& doc, const SessionListQuery& query) {

@@ -53,8 +53,6 @@ std::vector<int> fitSessionColumns(const std::vector<int>& widths, int clientWid
 /// Moves every session whose category in the system differs from `target` to it: one record each, one change
 /// signal for all. Returns how many moved.
 int moveSessions(AdvTimerFile& doc, const std::vector<Period*>& sessions, CatSys* system, Category* target);
-/// Deletes the sessions (undoable), with one change signal for all.
-void deleteSessions(AdvTimerFile& doc, const std::vector<Period*>& sessions);
 
 // --- The session list window -----------------------------------------------------------------------------------
 

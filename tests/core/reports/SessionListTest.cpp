@@ -158,17 +158,28 @@ TEST_F(SessionListTest, MovingSelectedSessionsChangesOnlyThoseWithAnotherCategor
     d.notifier().unregisterView(&signals);
 }
 
-TEST_F(SessionListTest, DeletingSeveralSessionsSignalsOnceAndUndoBringsThemBack) {
+TEST_F(SessionListTest, DeletingSeveralSessionsCutsTheListsOnceSignalsOnceAndUndoBringsThemBack) {
     Period* a = add(at(11, 9), at(11, 10), alpha, call);
+    Period* kept = add(at(11, 11), at(11, 12), alpha, call);
     Period* b = add(at(12, 9), at(12, 10), beta, call);
+    Period* running = add(at(14, 9), 0, beta, call);
+    d.setCurrentSession(running);
     Signals signals;
     d.notifier().registerView(&signals);
-    deleteSessions(d, {a, b});
+    d.deleteSessions({a, running, b, a});
     EXPECT_EQ(signals.count, 1);
-    EXPECT_EQ(sessionRowCount(d), 0U);
-    d.revertLast();
-    d.revertLast();
-    EXPECT_EQ(sessionRowCount(d), 2U);
+    EXPECT_EQ(d.sessions(), std::vector<Period*>{kept});
+    EXPECT_EQ(d.filteredSessions(), std::vector<Period*>{kept});
+    EXPECT_TRUE(d.runningSessions().empty());
+    EXPECT_EQ(d.currentSession(), nullptr);
+    EXPECT_EQ(d.lengthText(alpha), "1:00");
+    EXPECT_EQ(d.lengthText(beta), "0:00");
+    EXPECT_EQ(rowOfSession(d, a), -1);
+    for (int i = 0; i < 3; ++i) {
+        d.revertLast();
+    }
+    EXPECT_EQ(d.sessions(), (std::vector<Period*>{a, kept, b, running}));
+    EXPECT_EQ(sessionRowCount(d), 4U);
     d.notifier().unregisterView(&signals);
 }
 
