@@ -31,9 +31,10 @@ test: deps
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORVIK_BENCH=ON -DHORVIK_TESTS=OFF -DHORVIK_WITH_QT=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORVIK_BENCH=ON -DHORVIK_TESTS=OFF -DHORVIK_WITH_QT=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench horvik-bench-qt
 	$(BENCH_DIR)/bin/horvik-bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bin/horvik-bench-qt
 
 # Fuzzes the database reader, then the journal file and settings readers, with clang's libFuzzer for
 # FUZZ_SECONDS each, starting from the committed corpora.

@@ -44,5 +44,8 @@ Command addSessionCommand();
 Command addTodoCommand();
 Command statsCommand();
 Command timesheetCommand();
+Command sessionsCommand();
+Command editSessionCommand();
+Command deleteSessionCommand();
 
 } // namespace horvik::cli

@@ -204,7 +204,7 @@ std::vector<Category*> categoriesFor(AdvTimerFile& doc, const CliOptions& option
 }
 
 std::vector<OptionSpec> filterOptions() {
-    return {{"span"}, {"from"}, {"to"}, {"filter"}};
+    return {{"span"}, {"from"}, {"to"}, {"filter"}, {"hide-completed", false}};
 }
 
 std::vector<OptionSpec> reportOptions() {
@@ -245,6 +245,9 @@ void applyFilter(AdvTimerFile& doc, const CliOptions& options) {
         doc.setTimeSpan(static_cast<int>(it->second), from, to);
     } else if (options.one("from") || options.one("to")) {
         throw UsageError{"--from and --to go with --span range"};
+    }
+    if (options.flag("hide-completed")) {
+        doc.setHideCompleted(true);
     }
     for (const std::string& f : options.all("filter")) {
         Category* c = resolveCategory(doc, f, nullptr);

@@ -87,6 +87,9 @@ core::CatSys* resolveSystem(core::AdvTimerFile& doc, const std::string& text);
 /// The categories of the repeated `--cat`: exactly one per category system, in the document's order.
 std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOptions& options);
 
+/// The session named by `--session GID`; UsageError when it is missing or names no session.
+core::Period* findSession(core::AdvTimerFile& doc, const CliOptions& options);
+
 /// The FILTER options: --span with --from/--to, and the repeatable --filter.
 std::vector<OptionSpec> filterOptions();
 /// The FILTER options and `--out PATH`, for a command that prints a report.

@@ -84,7 +84,7 @@ TEST(CommandTable, HelpListsEveryCommandWithItsSynopsisAndSummary) {
         EXPECT_NE(c.run, nullptr) << c.name;
     }
     for (std::string_view name : {"check", "tree", "export-xml", "status", "start", "stop", "add-session", "add-todo",
-                                  "stats", "timesheet"}) {
+                                  "stats", "timesheet", "sessions", "edit-session", "delete-session"}) {
         EXPECT_EQ(names.count(name), 1U) << name;
     }
     EXPECT_EQ(findCommand("frobnicate"), nullptr);

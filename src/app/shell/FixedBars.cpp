@@ -83,6 +83,23 @@ QIcon addTimeIcon(const QPalette& palette) {
     return QIcon(pixmap);
 }
 
+// The filter button's picture: a funnel.
+QIcon filterIcon(const QPalette& palette) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette.color(QPalette::WindowText), 1));
+    p.setBrush(QColor(80, 120, 200));
+    const QPointF funnel[] = {{1.5, 2.5}, {14.5, 2.5}, {9.5, 8.5}, {9.5, 14}, {6.5, 12.5}, {6.5, 8.5}};
+    p.drawPolygon(funnel, 6);
+    return QIcon(pixmap);
+}
+
+constexpr int kSpanToday = 2;
+constexpr int kSpanThisWeek = 4;
+constexpr int kSpanAll = 0;
+
 } // namespace
 
 FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWidget* parent)
@@ -102,7 +119,8 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
     gap(AdminPanel, 4);
     separator(AdminPanel);
     EditFilterBtn = control<QToolButton>(AdminPanel, "EditFilterBtn");
-    EditFilterBtn->hide(); // the filter editor is not part of the program yet
+    EditFilterBtn->setIcon(filterIcon(AdminPanel->palette()));
+    connect(EditFilterBtn, &QToolButton::clicked, this, &FixedBars::editFilterRequested);
     FilterCap = control<QLabel>(AdminPanel, "FilterCap");
     FilterDescr = control<QLabel>(AdminPanel, "FilterDescr");
     static_cast<QHBoxLayout*>(AdminPanel->layout())->addStretch(1);
@@ -156,6 +174,30 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
     SessionDescr->installEventFilter(this);
     TimeLabel = timeLabel(SelectionPanel, "TimeLabel", 1.0);
     TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    FilterPanel = bar("FilterPanel", bars, parent);
+    GraphsBut3 = control<QPushButton>(FilterPanel, "GraphsBut3");
+    GraphsBut3->hide(); // the statistics window is not part of the program yet
+    EditFilter3 = control<QToolButton>(FilterPanel, "EditFilter3");
+    EditFilter3->setIcon(filterIcon(FilterPanel->palette()));
+    connect(EditFilter3, &QToolButton::clicked, this, &FixedBars::editFilterRequested);
+    gap(FilterPanel, 8);
+    FilterCap3 = control<QLabel>(FilterPanel, "FilterCap3");
+    FilterDescr3 = control<QLabel>(FilterPanel, "FilterDescr3");
+    static_cast<QHBoxLayout*>(FilterPanel->layout())->addStretch(1);
+    const std::pair<QPushButton**, std::pair<const char*, int>> spans[] = {{&TimeDay, {"TimeDay", kSpanToday}},
+                                                                           {&TimeWeek, {"TimeWeek", kSpanThisWeek}},
+                                                                           {&TimeAll, {"TimeAll", kSpanAll}}};
+    for (const auto& [button, what] : spans) {
+        *button = control<QPushButton>(FilterPanel, what.first);
+        (*button)->setCheckable(true);
+        const int kind = what.second;
+        // The button shows the document's kind; pressing asks for it, and the document's change shows it.
+        connect(*button, &QPushButton::clicked, this, [this, kind] {
+            setSpanKind(m_spanKind);
+            Q_EMIT spanRequested(kind);
+        });
+    }
     // The texts come with the window's language (retranslate), which is chosen after the bars are made.
 }
 
@@ -182,11 +224,18 @@ void FixedBars::retranslate() {
     Label2->setText(m_texts.keyTextColon("StartTime"));
     Label3->setText(m_texts.keyTextColon("StopTime"));
     setButtonText(AddButton, m_texts.keyText("main.AddIt"));
+    EditFilter3->setToolTip(m_texts.keyText("button.EditFilter.hint"));
+    GraphsBut3->setText(m_texts.keyText("button.Graphs"));
+    GraphsBut3->setToolTip(m_texts.keyText("button.Graphs.hint"));
+    FilterCap3->setText(m_texts.keyTextColon("filter.Filter"));
+    setButtonText(TimeDay, m_texts.keyText("today"));
+    setButtonText(TimeWeek, m_texts.keyText("this_week"));
+    setButtonText(TimeAll, m_texts.keyText("all_time"));
     setRunning(m_running);
 }
 
 void FixedBars::hideAll() {
-    for (QWidget* panel : {AdminPanel, TimeRecPanel, RunningPanel, TimeEntryPanel, SelectionPanel}) {
+    for (QWidget* panel : {AdminPanel, TimeRecPanel, RunningPanel, TimeEntryPanel, SelectionPanel, FilterPanel}) {
         panel->hide();
     }
 }
@@ -198,6 +247,10 @@ void FixedBars::show(Bar bars, bool running) {
     RunningPanel->setVisible(has(bars, Bar::TimeRecording) && running);
     TimeEntryPanel->setVisible(has(bars, Bar::ManualEntry));
     SelectionPanel->setVisible(has(bars, Bar::Selection));
+    FilterPanel->setVisible(has(bars, Bar::Filter));
+    for (QPushButton* span : {TimeDay, TimeWeek, TimeAll}) {
+        span->setVisible(!has(bars, Bar::NoTimeSpans));
+    }
     // The running-session bar shows the time in large already.
     TimeLabel->setVisible(!has(bars, Bar::TimeRecording));
     refreshSelection();
@@ -237,6 +290,14 @@ void FixedBars::refreshSelection() {
 
 void FixedBars::setFilterText(const QString& text) {
     FilterDescr->setText(text);
+    FilterDescr3->setText(text);
+}
+
+void FixedBars::setSpanKind(int kind) {
+    m_spanKind = kind;
+    TimeDay->setChecked(kind == kSpanToday);
+    TimeWeek->setChecked(kind == kSpanThisWeek);
+    TimeAll->setChecked(kind == kSpanAll);
 }
 
 void FixedBars::setKeepRunningAvailable(bool available) {

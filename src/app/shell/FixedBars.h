@@ -31,7 +31,8 @@ class AppTexts;
 /// - the time recording bar `TimeRecPanel`: the instruction and Start;
 /// - the running-session bar `RunningPanel`: the running time, Stop, minimise, close keeping the session;
 /// - the manual entry bar `TimeEntryPanel`: date, start and end time, Add and the length;
-/// - the selection line `SelectionPanel`: the selected categories, or the running session's.
+/// - the selection line `SelectionPanel`: the selected categories, or the running session's;
+/// - the filter bar `FilterPanel`: the filter, its text and the today / this week / all time buttons.
 class FixedBars : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ public:
     void setSelectionSource(std::function<std::vector<const core::Category*>()> source);
     void refreshSelection();
     void setFilterText(const QString& text);
+    /// Shows the time-span button of the document's kind as pressed (none for other kinds).
+    void setSpanKind(int kind);
     /// "Close Horvik" is offered only while this copy keeps the running sessions.
     void setKeepRunningAvailable(bool available);
 
@@ -99,8 +102,21 @@ public:
     QLabel* SelectionL;
     QLabel* SessionDescr;
     QLabel* TimeLabel;
+    // Filter bar.
+    QWidget* FilterPanel;
+    QPushButton* GraphsBut3;
+    QToolButton* EditFilter3;
+    QLabel* FilterCap3;
+    QLabel* FilterDescr3;
+    QPushButton* TimeDay;
+    QPushButton* TimeWeek;
+    QPushButton* TimeAll;
 
 Q_SIGNALS:
+    /// A filter button was pressed.
+    void editFilterRequested();
+    /// A time-span button of the filter bar was pressed: the document's span is to become this kind.
+    void spanRequested(int kind);
     /// The manual entry's date or a time changed.
     void entryChanged();
 
@@ -113,6 +129,7 @@ private:
 
     const AppTexts& m_texts;
     bool m_running = false;
+    int m_spanKind = 0;
     std::function<std::vector<const core::Category*>()> m_selection;
 };
 

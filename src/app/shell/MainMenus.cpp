@@ -156,6 +156,7 @@ void MainMenus::createExtraMenu() {
     for (QAction* a : m_treeOptions) {
         a->setVisible(false);
     }
+    connect(namedAction(extra, "EditFilter1"), &QAction::triggered, this, [this] { m_window.editFilter(); });
     connect(namedAction(extra, "Defaultlayout"), &QAction::triggered, this,
             [this] { m_window.restoreDefaultLayout(); });
     connect(namedAction(extra, "EditSettings"), &QAction::triggered, this, [this] { m_window.editSettings(); });

@@ -124,6 +124,8 @@ TATL::TATL(AppContext& context)
     connect(m_bars->GraphsBtn, &QAbstractButton::clicked, this, &TATL::showStatistics);
     connect(m_bars->AddButton, &QPushButton::clicked, this, [this] { m_recorder->addManual(); });
     connect(m_bars, &FixedBars::entryChanged, this, [this] { m_recorder->updateEntryLength(); });
+    connect(m_bars, &FixedBars::editFilterRequested, this, &TATL::editFilter);
+    connect(m_bars, &FixedBars::spanRequested, this, &TATL::setSpanKind);
     connect(m_bars->Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(m_bars->CloseHvk, &QPushButton::clicked, this, &TATL::exitKeepingSessionRunning);
     connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);

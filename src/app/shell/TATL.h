@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace horvik::core {
 class ActiveKMem;
 class ExampleFiles;
 class AdvTimerFile;
+class Category;
 class Period;
 } // namespace horvik::core
 
@@ -123,6 +125,15 @@ public:
     /// What the trees' number column shows: length, running sessions, sessions or tasks of a category.
     void setDisplayMode(int mode);
     void setHideCompleted(bool hide);
+
+    /// The session editor for one session of the document.
+    void editSession(core::Period& session);
+    /// The session list window of a category (none: every session), optionally of one day only.
+    void listSessions(core::Category* category, std::optional<int> day);
+    /// The filter editor (without its time span where the view filters by categories only).
+    void editFilter();
+    /// The filter bar's time-span buttons: the document's span becomes this kind.
+    void setSpanKind(int kind);
 
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.

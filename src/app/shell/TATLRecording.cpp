@@ -65,6 +65,7 @@ void TATL::rememberCurrentUser() {
 void TATL::refreshFilterText() {
     const std::string filter = m_doc->filterText();
     m_bars->setFilterText(toQt(filter.empty() ? m_texts.translate("filter.none") : filter));
+    m_bars->setSpanKind(m_doc->timeSpan().kind);
 }
 
 void TATL::setDisplayMode(int mode) {

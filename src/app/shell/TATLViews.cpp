@@ -56,6 +56,7 @@ public:
             ViewFrame::savePanelStates(m_window.m_built->layoutPanels(), m_window.m_state.panelStates);
         }
     }
+    void editSession(core::Period& session) override { m_window.editSession(session); }
 
 private:
     TATL& m_window;

@@ -15,6 +15,8 @@ enum class Bar : unsigned {
     TimeRecording = 2, // Start, or the running-session bar while a session runs
     ManualEntry = 4,   // date, start and end time, Add
     Selection = 8,     // the selected categories, or the running session's
+    Filter = 16,       // statistics, the filter and its text, the today / this week / all time buttons
+    NoTimeSpans = 32,  // with Filter: the time-span buttons and the filter editor's time span hidden
 };
 constexpr Bar operator|(Bar a, Bar b) {
     return static_cast<Bar>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

@@ -5,6 +5,7 @@ class QDialog;
 namespace horvik::core {
 class AdvTimerFile;
 class DateTimeFormatter;
+class Period;
 } // namespace horvik::core
 
 namespace horvik::app {
@@ -46,6 +47,8 @@ public:
     virtual void treeSelectionChanged() = 0;
     /// The user moved a splitter of the view's layout panels: the window keeps their states at once.
     virtual void panelsMoved() = 0;
+    /// Opens the session editor for a session of the document; what the user changes goes through the document.
+    virtual void editSession(core::Period& session) = 0;
 };
 
 } // namespace horvik::app

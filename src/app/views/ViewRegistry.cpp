@@ -2,6 +2,7 @@
 
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
+#include "app/views/SessionListView.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "app/views/TimeRecordingView.h"
@@ -26,6 +27,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        registration<SessionListView>(),
         // Reports filling the content area.
         registration<TimesheetView>(),
     };

@@ -159,6 +159,8 @@ public:
     void setStartStop(Period* session, double start, double stop);
     void moveSession(Period* session, CatSys* system, Category* newCategory);
     void deleteSession(Period* session);
+    /// Deletes several sessions, one record each, and cuts them from the session lists in one pass.
+    void deleteSessions(const std::vector<Period*>& sessions);
     void setCurrentSession(Period* session);
     Period* findOverlap(const Period* session) const;
     static bool contains(const Booked* item, const Category* category);
@@ -276,6 +278,7 @@ private:
     std::uint32_t m_filterStamp = 1;
     bool m_hideCompleted = false;
     bool m_indexesDirty = true;
+    bool m_unlistLater = false; // deleteSessions cuts the lists once at its end
     std::unordered_map<const Category*, std::vector<Period*>> m_sessionIndex;
     std::unordered_map<const Category*, std::vector<Plan*>> m_itemIndex;
 

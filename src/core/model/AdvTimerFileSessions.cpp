@@ -56,9 +56,11 @@ void AdvTimerFile::listSession(Period* session, bool keepFiltered) {
 }
 
 void AdvTimerFile::unlistSession(Period* session) {
-    eraseBySeq(m_sessions, session);
+    if (!m_unlistLater) {
+        eraseBySeq(m_sessions, session);
+    }
     setRunning(session, false);
-    if (session->inFiltered) {
+    if (session->inFiltered && !m_unlistLater) {
         removeFiltered(session);
     }
     if (m_current == session) {
@@ -236,6 +238,26 @@ void AdvTimerFile::deleteSession(Period* session) {
         recomputeRunning();
     }
     notify();
+}
+
+void AdvTimerFile::deleteSessions(const std::vector<Period*>& sessions) {
+    const doc::Hold hold(m_notifier);
+    m_unlistLater = true;
+    for (Period* session : sessions) {
+        if (!session->deleted()) {
+            deleteSession(session);
+        }
+    }
+    m_unlistLater = false;
+    // Nothing else leaves a deleted session in the lists, so whatever is deleted there now goes.
+    std::erase_if(m_sessions, [](const Period* p) { return p->deleted(); });
+    std::erase_if(m_filtered, [](Period* p) {
+        if (!p->deleted()) {
+            return false;
+        }
+        p->inFiltered = false;
+        return true;
+    });
 }
 
 void AdvTimerFile::setCurrentSession(Period* session) {

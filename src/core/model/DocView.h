@@ -43,6 +43,10 @@ public:
     bool isRegistered(view* v) const { return m_views.count(v) != 0; }
 
     void changed() {
+        if (m_holds > 0) {
+            m_heldChange = true;
+            return;
+        }
         // A view may register or unregister views while it is told; tell the ones present at the start.
         const auto copy = m_views;
         for (view* v : copy) {
@@ -52,8 +56,30 @@ public:
         }
     }
 
+    /// Holds back change signals while it lives; when any was held, one signal follows at its end. A change
+    /// of many objects at once tells the views once instead of once per object.
+    class Hold {
+    public:
+        explicit Hold(doc& subject) : m_subject(subject) { ++m_subject.m_holds; }
+        ~Hold() {
+            if (--m_subject.m_holds == 0 && m_subject.m_heldChange) {
+                m_subject.m_heldChange = false;
+                m_subject.changed();
+            }
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        doc& m_subject;
+    };
+
 protected:
     std::set<view*> m_views;
+
+private:
+    int m_holds = 0;
+    bool m_heldChange = false;
 };
 
 /// The document's notifier: also tells catviews which category was removed.
