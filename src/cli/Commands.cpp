@@ -40,7 +40,13 @@ constexpr std::size_t kSummaryColumn = 34;
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands = {checkCommand(),      treeCommand(),   exportXmlCommand(),
                                                    statusCommand(),     startCommand(),  stopCommand(),
-                                                   addSessionCommand(), addTodoCommand()};
+                                                   addSessionCommand(), addTodoCommand(),
+                                                   addCategoryCommand(),
+                                                   renameCategoryCommand(),
+                                                   moveCategoryCommand(),
+                                                   deleteCategoryCommand(),
+                                                   setLinkCommand(),
+                                                   exportHtmlCommand()};
     return kCommands;
 }
 

@@ -42,5 +42,11 @@ Command startCommand();
 Command stopCommand();
 Command addSessionCommand();
 Command addTodoCommand();
+Command addCategoryCommand();
+Command renameCategoryCommand();
+Command moveCategoryCommand();
+Command deleteCategoryCommand();
+Command setLinkCommand();
+Command exportHtmlCommand();
 
 } // namespace horvik::cli
