@@ -29,6 +29,7 @@ namespace horvik::core {
 class ActiveKMem;
 class ExampleFiles;
 class AdvTimerFile;
+class CatSys;
 class Period;
 } // namespace horvik::core
 
@@ -120,6 +121,8 @@ public:
     /// What the trees' number column shows: length, running sessions, sessions or tasks of a category.
     void setDisplayMode(int mode);
     void setHideCompleted(bool hide);
+    /// Adds a category below the root of a category system, in the tree of the view on screen.
+    void addToTree(core::CatSys* system);
 
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.

@@ -2,7 +2,8 @@
 
 namespace horvik::core {
 class AdvTimerFile;
-}
+class Period;
+} // namespace horvik::core
 
 namespace horvik::app {
 
@@ -31,11 +32,19 @@ public:
     virtual void openExample(int index) = 0;
     virtual void newDatabase() = 0;
     virtual void openDatabase() = 0;
+    /// Adds a finished session by hand on the selected categories.
+    virtual void addManualSession() {}
+    /// Starts recording time on the selected categories.
+    virtual void startRecording() {}
+    /// Whether a session is being recorded.
+    virtual bool recording() const { return false; }
 
     /// A tree's selection changed (it is already written into its category system).
     virtual void treeSelectionChanged() = 0;
     /// The user moved a splitter of the view's layout panels: the window keeps their states at once.
     virtual void panelsMoved() = 0;
+    /// Opens the session editor for a session of the document; what the user changes goes through the document.
+    virtual void editSession(core::Period& session) = 0;
 };
 
 } // namespace horvik::app

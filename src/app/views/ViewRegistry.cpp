@@ -2,6 +2,7 @@
 
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
+#include "app/views/RelatedView.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "app/views/TimeRecordingView.h"
@@ -25,6 +26,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        registration<RelatedView>(),
     };
     return kViews;
 }
