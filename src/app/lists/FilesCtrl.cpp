@@ -201,6 +201,7 @@ void FilesCtrl::deleteSelected() {
 
 TAddLinkF::TAddLinkF(CatTreeContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("TAddLinkF"));
+    setWindowTitle(qs(text("main.CreateLink")));
     const auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromLatin1(n)); };
     Label2 = new QLabel(qs(text("main.CreateLink")), this);
     name(Label2, "Label2");

@@ -123,6 +123,9 @@ public:
     void setHideCompleted(bool hide);
     /// Adds a category below the root of a category system, in the tree of the view on screen.
     void addToTree(core::CatSys* system);
+    /// Writes the open database with its category trees changed in the category-system dialog to a new file,
+    /// which becomes the open one.
+    void editCategorySystems();
 
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.
