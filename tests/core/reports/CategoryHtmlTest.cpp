@@ -99,6 +99,17 @@ TEST_F(CategoryHtmlTest, VisibleSubtreeStopsAtTheFirstRowNotDeeperThanTheSelecti
     EXPECT_TRUE(visibleSubtree(rows, 9).empty());
 }
 
+TEST_F(CategoryHtmlTest, AFullyExpandedTreeExportsWhatTheCommandLineExports) {
+    ExpandedSet expanded;
+    for (const Category* c : {projects->root(), work, rnd}) {
+        expanded.insert(c->gid());
+    }
+    CatTreeRows rows(d, expanded, true);
+    rows.load(projects->root());
+    EXPECT_EQ(categoryHtml(d, visibleSubtree(rows, rows.rowOf(work->gid()))), categoryHtml(d, expandedSubtree(*work)));
+    EXPECT_EQ(categoryHtml(d, visibleSubtree(rows, 0)), categoryHtml(d, expandedSubtree(*projects->root())));
+}
+
 TEST_F(CategoryHtmlTest, AFilterInForceIsNamedWithEscapes) {
     d.setFilterCategory(projects, rnd);
     const std::string page = categoryHtml(d, expandedSubtree(*rnd));
