@@ -54,13 +54,17 @@ TEST_F(CategoryCommands, RefusedChangesLeaveTheFileAsItWas) {
         std::string message;
     };
     const Case cases[] = {
-        {{"move-category", db, "--cat", "Customer A", "--parent", "Customer A \\ Website"}, 1,
+        {{"move-category", db, "--cat", "Customer A", "--parent", "Customer A \\ Website"},
+         1,
          "\"Customer A\" cannot be moved into \"Website\".\n"},
-        {{"move-category", db, "--cat", "Customer A", "--parent", "Customer A"}, 1,
+        {{"move-category", db, "--cat", "Customer A", "--parent", "Customer A"},
+         1,
          "\"Customer A\" cannot be moved into \"Customer A\".\n"},
-        {{"move-category", db, "--cat", "Coding", "--parent", "Customer A"}, 1,
+        {{"move-category", db, "--cat", "Coding", "--parent", "Customer A"},
+         1,
          "\"Coding\" cannot be moved into \"Customer A\".\n"},
-        {{"move-category", db, "--cat", "Projects", "--parent", "Customer A"}, 1,
+        {{"move-category", db, "--cat", "Projects", "--parent", "Customer A"},
+         1,
          "\"Projects\" cannot be moved into \"Customer A\".\n"},
         {{"delete-category", db, "--cat", "Users"}, 1, "\"Users\" is the root of its tree; a tree keeps its root\n"},
         {{"add-category", db, "--parent", "Nowhere", "--name", "X"}, 2, ""},
@@ -88,7 +92,8 @@ TEST_F(CategoryCommands, RefusedChangesLeaveTheFileAsItWas) {
 }
 
 TEST_F(CategoryCommands, SetLinkSetsAndClearsTheRelatedFile) {
-    ASSERT_EQ(runCli({"set-link", db, "--cat", "Customer A \\ Website", "--link", "https://example.org/?a=1&b=2"}).code, 0);
+    ASSERT_EQ(runCli({"set-link", db, "--cat", "Customer A \\ Website", "--link", "https://example.org/?a=1&b=2"}).code,
+              0);
     auto linkOf = [this](const std::string& name) {
         core::FixedClock clock(45000);
         core::AdvTimerFile doc(clock);

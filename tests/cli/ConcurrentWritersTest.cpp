@@ -149,10 +149,10 @@ TEST(ConcurrentWriters, CategoriesAddedAtTheSameMomentKeepTheirSessions) {
                 const pid_t add = spawnCli({"add-category", db, "--parent", "Customer B", "--name", name},
                                            dir / ("out" + suffix), dir / ("err" + suffix));
                 failures += add > 0 && waitFor(add) == 0 ? 0 : 1;
-                const pid_t session = spawnCli({"add-session", db, "--start", minuteText(minute), "--stop",
-                                                minuteText(minute + 1), "--cat", "Customer B \\ " + name, "--cat",
-                                                "Coding", "--cat", "Ann"},
-                                               dir / ("out" + suffix), dir / ("err" + suffix));
+                const pid_t session =
+                    spawnCli({"add-session", db, "--start", minuteText(minute), "--stop", minuteText(minute + 1),
+                              "--cat", "Customer B \\ " + name, "--cat", "Coding", "--cat", "Ann"},
+                             dir / ("out" + suffix), dir / ("err" + suffix));
                 failures += session > 0 && waitFor(session) == 0 ? 0 : 1;
             }
             ::_exit(failures);
@@ -166,7 +166,7 @@ TEST(ConcurrentWriters, CategoriesAddedAtTheSameMomentKeepTheirSessions) {
     core::AdvTimerFile doc(clock);
     platform::PosixFileAccess files;
     core::Persistence(doc, files).load(db);
-    std::map<std::string, int> categories; // name -> how many categories carry it
+    std::map<std::string, int> categories;      // name -> how many categories carry it
     std::map<std::string, std::string> filedOn; // session start -> the name of its project category
     for (const core::CatSys* s : doc.systems()) {
         s->root()->forSubtree([&](core::Category* c) { ++categories[c->name()]; });

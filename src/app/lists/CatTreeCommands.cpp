@@ -49,8 +49,8 @@ CatTreeCommands::CatTreeCommands(TCatTree& tree, CatTreeContext& context)
     if (has({Mode::AdminTree, Mode::StatisticsTree})) {
         m_filter = addEntry("Filter", "category.Filter", &CatTreeCommands::toggleFilter, QKeySequence(Qt::Key_F4));
     }
-    m_list = addEntry("ListSessions", "category.ListSessions", &CatTreeCommands::listSessions,
-                      QKeySequence(Qt::Key_F5));
+    m_list =
+        addEntry("ListSessions", "category.ListSessions", &CatTreeCommands::listSessions, QKeySequence(Qt::Key_F5));
     if (has({Mode::AdminTree})) {
         m_open = addEntry("OpenRelated", "file.openRelated", &CatTreeCommands::openRelatedFile, {});
         QFont bold = m_open->font();
@@ -94,7 +94,7 @@ core::Category* CatTreeCommands::selected() const {
 core::Category* CatTreeCommands::live(std::int32_t gid) const {
     core::GidObj* o = m_context.document().findObject(gid);
     return o != nullptr && o->kind() == core::GidObj::Kind::Category && !o->deleted() ? static_cast<core::Category*>(o)
-                                                                                    : nullptr;
+                                                                                      : nullptr;
 }
 
 std::string CatTreeCommands::text(const char* key) const {
@@ -111,8 +111,8 @@ void CatTreeCommands::updateMenu() {
     const bool hasFile = category != nullptr && !category->relatedFile().empty();
     m_delete->setEnabled(category != nullptr && !category->isRoot());
     if (m_filter != nullptr) {
-        const bool isFilter = category != nullptr && category->system() != nullptr &&
-                              category->system()->filterCategory() == category;
+        const bool isFilter =
+            category != nullptr && category->system() != nullptr && category->system()->filterCategory() == category;
         m_filter->setText(qs(text(isFilter ? "category.Unfilter" : "category.Filter")));
         m_filter->setEnabled(category != nullptr && filterEnabled(*category));
     }
@@ -217,7 +217,8 @@ void CatTreeCommands::markerClicked(int row, int x, int y) {
     const bool completed = item->isCompleted();
     const std::string question =
         core::formatText(text(completed ? "task.SetUncompleted" : "task.SetCompleted"), {item->text});
-    if (prompter->askYesNo(question, text("task.Task"), core::Prompter::Icon::Question) != core::Prompter::Answer::Yes) {
+    if (prompter->askYesNo(question, text("task.Task"), core::Prompter::Icon::Question) !=
+        core::Prompter::Answer::Yes) {
         return;
     }
     core::GidObj* o = m_context.document().findObject(gid);
@@ -293,10 +294,9 @@ void CatTreeCommands::moveByDialog() {
     }
     const std::int32_t gid = category->gid();
     const std::string name = category->name();
-    core::Category* target =
-        chooseCategory(*m_context.chooser, m_context, category,
-                       qs(core::formatText(text("category.move.info"), {name, name})),
-                       qs(core::formatText(text("category.move.caption"), {name})));
+    core::Category* target = chooseCategory(*m_context.chooser, m_context, category,
+                                            qs(core::formatText(text("category.move.info"), {name, name})),
+                                            qs(core::formatText(text("category.move.caption"), {name})));
     if (target == nullptr) {
         return;
     }
@@ -341,8 +341,7 @@ void CatTreeCommands::toggleFilter() {
         return;
     }
     core::CatSys* system = category->system();
-    m_context.document().setFilterCategory(system,
-                                           system->filterCategory() == category ? system->root() : category);
+    m_context.document().setFilterCategory(system, system->filterCategory() == category ? system->root() : category);
 }
 
 void CatTreeCommands::listSessions() {

@@ -48,7 +48,7 @@ public:
     /// in the language packs' "description|pattern|" form.
     std::function<std::optional<std::string>(const std::string& caption, const std::string& filter)> openFileName;
     std::function<std::optional<std::string>(const std::string& caption, const std::string& filter,
-                                              const std::string& defaultExtension)>
+                                             const std::string& defaultExtension)>
         saveFileName;
     /// A folder; none when cancelled.
     std::function<std::optional<std::string>(const std::string& caption)> chooseFolder;

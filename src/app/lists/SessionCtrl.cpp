@@ -1,7 +1,6 @@
 #include "app/lists/SessionCtrl.h"
 
 #include "app/lists/CatTreeContext.h"
-#include "app/lists/SelectionLabel.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/TRenameForm.h"
 #include "core/lang/Format.h"
@@ -10,12 +9,9 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStyle>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -27,77 +23,21 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-constexpr int kBarHeight = 25;
-constexpr int kLabelLeft = 40;
-constexpr int kLabelSlack = 48;
 constexpr int kMenuRowStep = 16;
 
 core::Category* liveCategory(const core::AdvTimerFile& doc, std::int32_t gid) {
     core::GidObj* o = doc.findObject(gid);
     return o != nullptr && o->kind() == core::GidObj::Kind::Category && !o->deleted() ? static_cast<core::Category*>(o)
-                                                                                    : nullptr;
+                                                                                      : nullptr;
 }
 
 core::Period* liveSession(const core::AdvTimerFile& doc, std::int32_t gid) {
     core::GidObj* o = doc.findObject(gid);
     return o != nullptr && o->kind() == core::GidObj::Kind::Period && !o->deleted() ? static_cast<core::Period*>(o)
-                                                                                  : nullptr;
+                                                                                    : nullptr;
 }
 
 } // namespace
-
-// --- Navigation bar ----------------------------------------------------------------------------------------------
-
-NavSession::NavSession(CatTreeContext& context, core::SelectionHistory& history, QWidget* parent)
-    : QWidget(parent), m_context(context), m_history(history), m_back(new QToolButton(this)),
-      m_label(new QLabel(QStringLiteral("-"), this)) {
-    setObjectName(QStringLiteral("NavSession"));
-    setFixedHeight(kBarHeight);
-    m_back->setObjectName(QStringLiteral("BackButton"));
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_back->setGeometry(10, 1, 22, 22);
-    m_back->setEnabled(false);
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_label->setObjectName(QStringLiteral("SelectionText"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->move(kLabelLeft, 4);
-    connect(m_back, &QToolButton::clicked, this, &NavSession::back);
-}
-
-void NavSession::selectionShown() {
-    // While Back selects tree by tree, the selections in between are no steps of their own.
-    if (m_restoring) {
-        return;
-    }
-    m_history.note(core::currentSelection(m_context.document()));
-    m_back->setEnabled(m_history.canGoBack());
-    showLabel();
-}
-
-void NavSession::back() {
-    const auto previous = m_history.back();
-    m_back->setEnabled(m_history.canGoBack());
-    if (previous && m_select) {
-        m_restoring = true;
-        m_select(*previous);
-        m_restoring = false;
-        selectionShown();
-    }
-}
-
-void NavSession::showLabel() {
-    m_label->resize(std::max(width() - kLabelSlack, 1), m_label->sizeHint().height());
-    std::vector<const core::Category*> categories;
-    for (const core::CatSys* system : m_context.document().systems()) {
-        categories.push_back(system->selected());
-    }
-    selectionLabel(m_label, categories);
-}
-
-void NavSession::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    showLabel();
-}
 
 // --- Document view ----------------------------------------------------------------------------------------------
 
@@ -185,7 +125,8 @@ void SessionCtrl::paintCell(QPainter& painter, int row, int column, int left, in
     const QColor pen = row == selectedIndex() && hasFocus() ? palette().color(QPalette::HighlightedText)
                                                             : palette().color(QPalette::Text);
     if (row == selectedIndex() && hasFocus()) {
-        painter.fillRect(QRect(QPoint(left, y), QPoint(right, y + rowHeight() - 1)), palette().color(QPalette::Highlight));
+        painter.fillRect(QRect(QPoint(left, y), QPoint(right, y + rowHeight() - 1)),
+                         palette().color(QPalette::Highlight));
     }
     painter.setPen(pen);
     if (column == m_descriptionColumn) {
@@ -346,8 +287,8 @@ void SessionCtrl::deleteSelected() {
     }
     const core::Category* category = e.category;
     const std::int32_t gid = category->gid();
-    const std::string question = core::formatText(text("category.ConfirmDelete.msg"),
-                                                  {category->name(), category->parent()->name()});
+    const std::string question =
+        core::formatText(text("category.ConfirmDelete.msg"), {category->name(), category->parent()->name()});
     if (prompter->askYesNo(question, text("category.ConfirmDelete.caption"), core::Prompter::Icon::Question) !=
         core::Prompter::Answer::Yes) {
         return;

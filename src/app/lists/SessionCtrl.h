@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lists/ColListCtrl.h"
+#include "app/lists/NavSession.h"
 #include "core/lists/SelectionContents.h"
 #include "core/model/DocView.h"
 
@@ -9,9 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QMenu;
-class QToolButton;
 
 namespace horvik::core {
 class Period;
@@ -20,7 +19,6 @@ class Period;
 namespace horvik::app {
 
 class CatTreeContext;
-class NavSession;
 class SessionCtrl;
 
 /// What the item list asks of the window around it.
@@ -34,36 +32,6 @@ struct SessionCtrlHost {
     std::function<void()> startRecording;
     /// Whether a session is being recorded now.
     std::function<bool()> recording;
-};
-
-/// The navigation bar above the item list: a back button and the selection as one line of text. It keeps
-/// the selection history: every new selection is appended, Back returns to the one before.
-class NavSession : public QWidget {
-    Q_OBJECT
-public:
-    NavSession(CatTreeContext& context, core::SelectionHistory& history, QWidget* parent = nullptr);
-
-    /// The selection may have changed: note it in the history and show it.
-    void selectionShown();
-    /// Steps back to the previous selection (nothing with fewer than two entries).
-    void back();
-    void setSelector(std::function<void(const std::vector<std::int32_t>&)> select) { m_select = std::move(select); }
-
-    QToolButton* backButton() const { return m_back; }
-    QLabel* label() const { return m_label; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void showLabel();
-
-    CatTreeContext& m_context;
-    core::SelectionHistory& m_history;
-    std::function<void(const std::vector<std::int32_t>&)> m_select;
-    QToolButton* m_back;
-    QLabel* m_label;
-    bool m_restoring = false;
 };
 
 /// Keeps the item list in step with its document: every change rebuilds the rows.

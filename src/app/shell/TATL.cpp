@@ -33,10 +33,10 @@
 #include "platform/DurableFile.h"
 #include "platform/PosixFolderLock.h"
 
-#include <QFileDialog>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>

@@ -20,14 +20,15 @@ void TATL::editCategorySystems() {
         entries.push_back({name, static_cast<int>(i), name});
     }
     const int users = m_doc->usersTreeIndex();
-    TNewHvkF dialog(m_texts, *m_ctx.prompter, [this](QDialog& d) { return runDialog(d); }, this);
+    TNewHvkF dialog(
+        m_texts, *m_ctx.prompter, [this](QDialog& d) { return runDialog(d); }, this);
     dialog.setDefaults(std::move(entries), users >= 0 && users < static_cast<int>(m_doc->systemCount()) ? users : -1);
     dialog.editMode();
     if (runDialog(dialog) != QDialog::Accepted || !dialog.list().changed()) {
         return;
     }
-    const auto path = m_ctx.prompter->saveFileName(core::dialogTitle(m_texts.translate("menu.EditCatSys")),
-                                                   databaseFilter(), "ppe");
+    const auto path =
+        m_ctx.prompter->saveFileName(core::dialogTitle(m_texts.translate("menu.EditCatSys")), databaseFilter(), "ppe");
     if (!path) {
         return;
     }

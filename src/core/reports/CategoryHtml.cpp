@@ -103,8 +103,8 @@ std::string categoryHtml(const AdvTimerFile& document, const std::vector<HtmlRow
         deepest = std::max(deepest, r.level);
     }
     const std::uint32_t nameColumns = deepest - base + 1;
-    line("<tr><td colspan='" + std::to_string(nameColumns) + "'><i>" + t("Name") + "</i><td><i>" +
-         t("session.Length") + " (" + t("hourAb") + ":" + t("minuteAb") + ")" + "</i></tr>");
+    line("<tr><td colspan='" + std::to_string(nameColumns) + "'><i>" + t("Name") + "</i><td><i>" + t("session.Length") +
+         " (" + t("hourAb") + ":" + t("minuteAb") + ")" + "</i></tr>");
     for (const HtmlRow& r : rows) {
         // A row spans the name columns its depth leaves free; deeper rows get smaller type.
         const int span = static_cast<int>(deepest - r.level + 1);

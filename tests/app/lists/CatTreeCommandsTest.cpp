@@ -29,9 +29,9 @@ namespace {
 struct CommandWorld : TreeWorld {
     app::TCatSysDialog chooser;
     platform::PosixFileAccess files;
-    core::Category* pick = nullptr;       // what the chooser picks; none: it is cancelled
-    std::optional<QString> typed;         // what the name dialogs get; none: cancelled
-    std::optional<std::string> savePath;  // the answer of the save dialog
+    core::Category* pick = nullptr;      // what the chooser picks; none: it is cancelled
+    std::optional<QString> typed;        // what the name dialogs get; none: cancelled
+    std::optional<std::string> savePath; // the answer of the save dialog
     std::vector<core::CatSys*> addedTo;
     QStringList dialogs;
 
@@ -55,9 +55,7 @@ struct CommandWorld : TreeWorld {
             d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(*typed);
             return int(QDialog::Accepted);
         };
-        context.saveFileName = [this](const std::string&, const std::string&, const std::string&) {
-            return savePath;
-        };
+        context.saveFileName = [this](const std::string&, const std::string&, const std::string&) { return savePath; };
         context.addToTree = [this](core::CatSys* system) { addedTo.push_back(system); };
     }
 
@@ -261,7 +259,8 @@ void CatTreeCommandsTest::moveByDialogMovesOrSaysWhyNot() {
     h.tree->reveal(w.projectB);
     w.pick = w.alpha;
     h.tree->commands()->moveByDialog();
-    QCOMPARE(w.dialogs.last(), QString::fromStdString(core::formatText(englishText("category.move.caption"), {"Project B"})));
+    QCOMPARE(w.dialogs.last(),
+             QString::fromStdString(core::formatText(englishText("category.move.caption"), {"Project B"})));
     QCOMPARE(w.chooser.Label1->text(),
              QString::fromStdString(core::formatText(englishText("category.move.info"), {"Project B", "Project B"})));
     QCOMPARE(w.projectB->parent(), w.alpha);
@@ -324,7 +323,8 @@ void CatTreeCommandsTest::relatedFileIsSetClearedAndOpened() {
     QCOMPARE(w.opened, std::vector<std::string>{"/home/me/plan.ods"});
     w.openSucceeds = false;
     h.tree->commands()->openRelatedFile();
-    QCOMPARE(w.prompter.asked.back().text, core::formatText(englishText("file.openRelated.Failed"), {"/home/me/plan.ods"}));
+    QCOMPARE(w.prompter.asked.back().text,
+             core::formatText(englishText("file.openRelated.Failed"), {"/home/me/plan.ods"}));
     h.tree->commands()->toggleRelatedFile();
     QVERIFY(w.gamma->relatedFile().empty());
     QCOMPARE(captions.size(), std::size_t{1}); // clearing asks nothing
@@ -414,7 +414,8 @@ void CatTreeCommandsTest::keyboardMenuOpensLevelWithTheSelectedRow() {
     h.tree->reveal(w.gamma);
     const int rows = h.tree->selectedIndex() - h.tree->topIndex();
     QMenu* menu = h.tree->commands()->menu();
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::ControlModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::ControlModifier}}) {
         press(h.tree, key, modifiers);
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->pos(), h.tree->viewport()->mapToGlobal(QPoint(h.tree->width() / 2, 16 * rows)));

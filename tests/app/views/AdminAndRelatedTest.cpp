@@ -7,6 +7,7 @@
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/FilesCtrl.h"
 #include "app/lists/SessionCtrl.h"
+#include "app/lists/TAddLinkF.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/TCatTree.h"
 #include "core/lang/Format.h"

@@ -23,7 +23,8 @@ protected:
         std::vector<std::string> out;
         for (const ContentEntry& e : selectionContents(d, {project, onCall})) {
             if (e.isSession()) {
-                out.push_back("session@" + std::to_string(static_cast<int>(std::lround((e.session->start() - 45000) * 24))));
+                out.push_back("session@" +
+                              std::to_string(static_cast<int>(std::lround((e.session->start() - 45000) * 24))));
             } else {
                 out.push_back(e.category->name() + "=" + std::to_string(std::lround(e.length * 24 * 60)));
             }
@@ -33,21 +34,20 @@ protected:
 };
 
 TEST_F(SelectionContentsTest, SessionsOnTheSelectionFirstThenSummariesOneLevelBelowPerSystem) {
-    session(8, work, call);                 // exactly on the selection
-    session(10, work, call);                // newer: listed first
-    session(9, projectA, call);             // one tree deeper: Project A
-    session(11, design, call, 0.5);         // two levels deeper: still Project A's summary
-    session(12, projectB, customerX);       // deeper in both trees: a summary in each
-    session(13, beta, call);                // beside the selection: not counted
-    session(14, work, customerX, 2);        // deeper in the second tree only
+    session(8, work, call);           // exactly on the selection
+    session(10, work, call);          // newer: listed first
+    session(9, projectA, call);       // one tree deeper: Project A
+    session(11, design, call, 0.5);   // two levels deeper: still Project A's summary
+    session(12, projectB, customerX); // deeper in both trees: a summary in each
+    session(13, beta, call);          // beside the selection: not counted
+    session(14, work, customerX, 2);  // deeper in the second tree only
     struct Case {
         Category* project;
         Category* call;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {work, call,
-         {"session@10", "session@8", "Project A=90", "Project B=60", "Customer X=180"}},
+        {work, call, {"session@10", "session@8", "Project A=90", "Project B=60", "Customer X=180"}},
         {projectA, call, {"session@9", "Design=30"}},
         {work, customerX, {"session@14", "Project B=60"}},
         {gamma, call, {}},

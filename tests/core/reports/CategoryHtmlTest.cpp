@@ -20,9 +20,8 @@ protected:
         d.seedGids(3);
         d.setTranslator([](const std::string& key) {
             static const std::map<std::string, std::string> kTexts = {
-                {"timeUsed", "Time used"}, {"Date", "Date"},   {"filter.Filter", "Filter"},
-                {"Name", "Name"},          {"hourAb", "h"},    {"minuteAb", "min"},
-                {"session.Length", "Length"}};
+                {"timeUsed", "Time used"}, {"Date", "Date"},    {"filter.Filter", "Filter"}, {"Name", "Name"},
+                {"hourAb", "h"},           {"minuteAb", "min"}, {"session.Length", "Length"}};
             const auto it = kTexts.find(key);
             return it != kTexts.end() ? it->second : key;
         });
