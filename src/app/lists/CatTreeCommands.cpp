@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 
 #include <algorithm>
@@ -70,6 +69,7 @@ CatTreeCommands::CatTreeCommands(TCatTree& tree, CatTreeContext& context)
 QAction* CatTreeCommands::addEntry(const char* name, const char* key, void (CatTreeCommands::*slot)(),
                                    const QKeySequence& keys) {
     QAction* action = m_menu->addAction(qs(text(key)));
+    action->setProperty("key", QString::fromLatin1(key));
     action->setObjectName(QString::fromLatin1(name));
     // Shown beside the entry; the tree itself answers the key (see handleKey).
     action->setShortcut(keys);
@@ -107,6 +107,10 @@ bool CatTreeCommands::filterEnabled(const core::Category& category) const {
 }
 
 void CatTreeCommands::updateMenu() {
+    // The language may have changed since the menu was made.
+    for (QAction* action : m_menu->actions()) {
+        action->setText(qs(text(action->property("key").toString().toLatin1().constData())));
+    }
     const core::Category* category = selected();
     const bool hasFile = category != nullptr && !category->relatedFile().empty();
     m_delete->setEnabled(category != nullptr && !category->isRoot());
