@@ -69,6 +69,14 @@ void AdminView::teardown(ViewFrame& frame) {
     CatTreesView::teardown(frame);
 }
 
+void AdminView::refresh() {
+    CatTreesView::refresh();
+    // A running session's length grows.
+    if (m_items != nullptr) {
+        m_items->viewport()->update();
+    }
+}
+
 void AdminView::browseInto(core::Category* category) {
     CatTreeArea* area = trees();
     if (area == nullptr || category == nullptr) {

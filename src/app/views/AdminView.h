@@ -40,6 +40,7 @@ public:
 
     void build(ViewFrame& frame) override;
     void teardown(ViewFrame& frame) override;
+    void refresh() override;
 
     /// While built: the item list, its navigation bar and the empty panel the to-do list goes into.
     SessionCtrl* items() const { return m_items; }
