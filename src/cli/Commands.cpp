@@ -55,6 +55,12 @@ const std::vector<Command>& commands() {
         sessionsCommand(),
         editSessionCommand(),
         deleteSessionCommand(),
+        addCategoryCommand(),
+        renameCategoryCommand(),
+        moveCategoryCommand(),
+        deleteCategoryCommand(),
+        setLinkCommand(),
+        exportHtmlCommand(),
     };
     // clang-format on
     return kCommands;

@@ -47,5 +47,11 @@ Command timesheetCommand();
 Command sessionsCommand();
 Command editSessionCommand();
 Command deleteSessionCommand();
+Command addCategoryCommand();
+Command renameCategoryCommand();
+Command moveCategoryCommand();
+Command deleteCategoryCommand();
+Command setLinkCommand();
+Command exportHtmlCommand();
 
 } // namespace horvik::cli

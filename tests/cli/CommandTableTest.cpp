@@ -84,7 +84,9 @@ TEST(CommandTable, HelpListsEveryCommandWithItsSynopsisAndSummary) {
         EXPECT_NE(c.run, nullptr) << c.name;
     }
     for (std::string_view name : {"check", "tree", "export-xml", "status", "start", "stop", "add-session", "add-todo",
-                                  "stats", "timesheet", "sessions", "edit-session", "delete-session"}) {
+                                  "stats", "timesheet", "sessions", "edit-session", "delete-session",
+                                  "add-category", "rename-category", "move-category", "delete-category", "set-link",
+                                  "export-html"}) {
         EXPECT_EQ(names.count(name), 1U) << name;
     }
     EXPECT_EQ(findCommand("frobnicate"), nullptr);

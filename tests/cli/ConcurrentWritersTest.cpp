@@ -128,3 +128,57 @@ TEST(ConcurrentWriters, KilledWritersNeverLoseOrDuplicateAFinishedSave) {
     RecordProperty("kills", kills);
     RecordProperty("finished", static_cast<int>(finished.size()));
 }
+
+TEST(ConcurrentWriters, CategoriesAddedAtTheSameMomentKeepTheirSessions) {
+    constexpr int kWriters = 2;
+    constexpr int kRounds = 6;
+    TempDir dir;
+    const std::string db = dir / "shared.ppe";
+    writeSampleDatabase(db);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int r = 0; r < kRounds; ++r) {
+                // Each copy files a session on the category it has just made, found again by its path.
+                const std::string name = "W" + std::to_string(w) + "-" + std::to_string(r);
+                const int minute = (w * kRounds + r) * 2;
+                const std::string suffix = std::to_string(w);
+                const pid_t add = spawnCli({"add-category", db, "--parent", "Customer B", "--name", name},
+                                           dir / ("out" + suffix), dir / ("err" + suffix));
+                failures += add > 0 && waitFor(add) == 0 ? 0 : 1;
+                const pid_t session =
+                    spawnCli({"add-session", db, "--start", minuteText(minute), "--stop", minuteText(minute + 1),
+                              "--cat", "Customer B \\ " + name, "--cat", "Coding", "--cat", "Ann"},
+                             dir / ("out" + suffix), dir / ("err" + suffix));
+                failures += session > 0 && waitFor(session) == 0 ? 0 : 1;
+            }
+            ::_exit(failures);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        EXPECT_EQ(waitFor(pid), 0);
+    }
+    core::FixedClock clock(45000);
+    core::AdvTimerFile doc(clock);
+    platform::PosixFileAccess files;
+    core::Persistence(doc, files).load(db);
+    std::map<std::string, int> categories;      // name -> how many categories carry it
+    std::map<std::string, std::string> filedOn; // session start -> the name of its project category
+    for (const core::CatSys* s : doc.systems()) {
+        s->root()->forSubtree([&](core::Category* c) { ++categories[c->name()]; });
+    }
+    for (const core::Period* s : doc.sessions()) {
+        filedOn[core::formatXmlDateTime(s->start())] = s->categories()[0]->name();
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        for (int r = 0; r < kRounds; ++r) {
+            const std::string name = "W" + std::to_string(w) + "-" + std::to_string(r);
+            EXPECT_EQ(categories[name], 1) << name;
+            EXPECT_EQ(filedOn[minuteText((w * kRounds + r) * 2)], name);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "app/lists/TCatTree.h"
 
+#include "app/lists/CatTreeCommands.h"
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/ListPanel.h"
 #include "core/lang/Format.h"
@@ -67,6 +68,12 @@ TCatTree::TCatTree(core::TreeMode mode, CatTreeContext& context, core::CatSys* s
     resize(100, 200);
     setFocusRow(false);
     m_view = std::make_unique<TreeView>(context.document(), *this);
+    if (mode != core::TreeMode::SelectTree) {
+        m_commands = new CatTreeCommands(*this, context);
+        connect(this, &TCatTree::contextMenuRequested, m_commands, &CatTreeCommands::popupMenu);
+        connect(this, &TCatTree::addToMenuRequested, m_commands, &CatTreeCommands::popupAddTo);
+        connect(this, &TCatTree::taskIconClicked, m_commands, &CatTreeCommands::markerClicked);
+    }
 }
 
 TCatTree::~TCatTree() {
@@ -480,7 +487,7 @@ void TCatTree::cellMouseDown(int column, int row, Qt::MouseButton button, Qt::Ke
             rowsChanged();
         }
         if (m_mode == core::TreeMode::AdminTree) {
-            Q_EMIT taskIconClicked(row, x);
+            Q_EMIT taskIconClicked(row, x, y);
         }
     } else if (m_rows.item(row).expanded ? m_rows.collapse(row) : m_rows.expand(row)) {
         rowsChanged();
@@ -526,6 +533,10 @@ void TCatTree::moveCategory(std::int32_t categoryGid, std::int32_t targetGid, bo
 }
 
 void TCatTree::keyPressEvent(QKeyEvent* event) {
+    if (m_commands != nullptr && !m_documentGone && m_commands->handleKey(event)) {
+        event->accept();
+        return;
+    }
     const int key = event->key();
     const bool treeKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!treeKey) {

@@ -17,6 +17,7 @@ class Category;
 
 namespace horvik::app {
 
+class CatTreeCommands;
 class CatTreeContext;
 class TCatTree;
 
@@ -78,13 +79,18 @@ public:
     /// The document is being destroyed: the tree shows nothing and never touches it again.
     void documentGone();
 
+    /// The category commands (menus, keys); none in a picker.
+    CatTreeCommands* commands() const { return m_commands; }
+    /// Opens a category's related file or web address, saying so when the desktop cannot.
+    void openRelatedFile(const core::Category& category);
+
 Q_SIGNALS:
     /// A right click on the selected row (not in a picker): the category commands' menu belongs here.
     void contextMenuRequested(QPoint globalPos);
     /// A right click below the last row (not in a picker).
     void addToMenuRequested(QPoint globalPos);
     /// A plain click on the icon of a row in the administration tree.
-    void taskIconClicked(int row, int x);
+    void taskIconClicked(int row, int x, int y);
 
 protected:
     void selectionChanged() override;
@@ -115,7 +121,6 @@ private:
     int numberColumnWidth() const;
     /// Keeps the number column as wide as its texts, refitting the columns when that width changed.
     void fitNumberColumn();
-    void openRelatedFile(const core::Category& category);
 
     core::TreeMode m_mode;
     CatTreeContext* m_context;
@@ -135,6 +140,7 @@ private:
     core::doc m_selectionNotifier;
     core::doc m_doubleClickNotifier;
     std::unique_ptr<TreeView> m_view;
+    CatTreeCommands* m_commands = nullptr;
 };
 
 } // namespace horvik::app

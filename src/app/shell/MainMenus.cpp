@@ -113,6 +113,10 @@ void MainMenus::createFileMenu() {
             [&commands] { commands.exportXml(true); });
     m_file->addSeparator();
     connect(namedAction(m_file, "PrintSetup1"), &QAction::triggered, this, [&commands] { commands.printSetup(); });
+    // Offered in the administration view only, with the trees' display options.
+    QAction* editSystems = namedAction(m_file, "EditCatSys");
+    connect(editSystems, &QAction::triggered, this, [this] { m_window.editCategorySystems(); });
+    m_treeOptions.push_back(editSystems);
     m_file->addSeparator();
     QAction* exitKeepRunning = namedAction(m_file, "Exitwithoutstoppingthecurrentsession1");
     exitKeepRunning->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));

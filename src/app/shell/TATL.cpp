@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -107,6 +108,21 @@ TATL::TATL(AppContext& context)
     });
     m_catSysDialog = new TCatSysDialog(this);
     m_catSysDialog->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    m_treeContext->chooser = m_catSysDialog;
+    m_treeContext->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    m_treeContext->files = &m_files;
+    m_treeContext->openFileName = [this](const std::string& caption, const std::string& filter) {
+        return m_ctx.prompter->openFileName(caption, filter);
+    };
+    m_treeContext->saveFileName = [this](const std::string& caption, const std::string& filter,
+                                         const std::string& extension) {
+        return m_ctx.prompter->saveFileName(caption, filter, extension);
+    };
+    m_treeContext->addToTree = [this](core::CatSys* system) { addToTree(system); };
+    m_treeContext->chooseFolder = [this](const std::string& caption) -> std::optional<std::string> {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString::fromStdString(caption));
+        return folder.isEmpty() ? std::nullopt : std::optional<std::string>(folder.toStdString());
+    };
     m_bars = new FixedBars(m_texts, std::floor(m_ctx.clock->now()), m_frame->bars(), m_frame);
     m_bars->setSelectionSource([this] { return core::shownSelection(*m_doc); });
     m_recorder = std::make_unique<TimeRecorder>(*m_doc, m_texts, *m_ctx.prompter, *m_bars);
@@ -232,6 +248,7 @@ TATL::~TATL() {
 // --- Document ------------------------------------------------------------------------------------------------------
 
 void TATL::loadDocument(const std::string& path) {
+    m_treeContext->history().clear();
     m_running = false;
     showRunningState();
     {
@@ -259,6 +276,7 @@ void TATL::loadDocument(const std::string& path) {
 }
 
 void TATL::newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) {
+    m_treeContext->history().clear();
     m_running = false;
     showRunningState();
     m_workspace->newDatabase(systems, userShaped);

@@ -31,6 +31,7 @@ namespace horvik::core {
 class ActiveKMem;
 class ExampleFiles;
 class AdvTimerFile;
+class CatSys;
 class Category;
 class Period;
 } // namespace horvik::core
@@ -125,6 +126,11 @@ public:
     /// What the trees' number column shows: length, running sessions, sessions or tasks of a category.
     void setDisplayMode(int mode);
     void setHideCompleted(bool hide);
+    /// Adds a category below the root of a category system, in the tree of the view on screen.
+    void addToTree(core::CatSys* system);
+    /// Writes the open database with its category trees changed in the category-system dialog to a new file,
+    /// which becomes the open one.
+    void editCategorySystems();
 
     /// The session editor for one session of the document.
     void editSession(core::Period& session);

@@ -3,11 +3,18 @@
 // that the menus and bars route to.
 #include "app/shell/TATL.h"
 
+#include "app/lists/AppPrompter.h"
+#include "app/lists/CatTreeCommands.h"
+#include "app/lists/TCatTree.h"
+#include "app/lists/TSessionForm.h"
+#include "app/shell/CatTreeArea.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
+#include "app/shell/TimeRecorder.h"
 #include "app/shell/ViewFrame.h"
 #include "app/shell/ZolPanel.h"
+#include "app/views/CatTreesView.h"
 #include "app/views/View.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/shell/PanelLayout.h"
@@ -57,6 +64,9 @@ public:
         }
     }
     void editSession(core::Period& session) override { m_window.editSession(session); }
+    void addManualSession() override { m_window.recorder().addSession(); }
+    void startRecording() override { m_window.recorder().start(); }
+    bool recording() const override { return m_window.running(); }
 
 private:
     TATL& m_window;
@@ -279,6 +289,21 @@ void TATL::exitKeepingSessionRunning() {
     if (storeAvailable()) {
         m_keepRunningOnClose = true;
         close();
+    }
+}
+
+void TATL::addToTree(core::CatSys* system) {
+    CatTreesView* view = builtTreesView();
+    if (view == nullptr || view->trees() == nullptr || system == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < view->trees()->count(); ++i) {
+        TCatTree* tree = view->trees()->tree(i);
+        if (tree->categorySystem() == system && tree->commands() != nullptr) {
+            tree->reveal(system->root());
+            tree->commands()->addSubcategory();
+            return;
+        }
     }
 }
 

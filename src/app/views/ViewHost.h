@@ -42,6 +42,12 @@ public:
     virtual void openExample(int index) = 0;
     virtual void newDatabase() = 0;
     virtual void openDatabase() = 0;
+    /// Adds a finished session by hand on the selected categories.
+    virtual void addManualSession() {}
+    /// Starts recording time on the selected categories.
+    virtual void startRecording() {}
+    /// Whether a session is being recorded.
+    virtual bool recording() const { return false; }
 
     /// A tree's selection changed (it is already written into its category system).
     virtual void treeSelectionChanged() = 0;

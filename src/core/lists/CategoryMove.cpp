@@ -3,6 +3,8 @@
 #include "core/lists/ExpandedSet.h"
 #include "core/model/AdvTimerFile.h"
 
+#include <vector>
+
 namespace horvik::core {
 
 namespace {
@@ -39,6 +41,22 @@ MoveResult moveCategory(AdvTimerFile& document, std::int32_t categoryGid, std::i
     }
     document.move(category, target);
     return MoveResult::Moved;
+}
+
+int moveSessionsOf(AdvTimerFile& document, Category& from, Category& to) {
+    if (&from == &to || from.system() != to.system() || from.system() == nullptr) {
+        return 0;
+    }
+    // Each move changes the index the list comes from.
+    const std::vector<Period*> sessions = document.sessionsOf(&from);
+    for (Period* session : sessions) {
+        document.moveSession(session, from.system(), &to);
+    }
+    if (!sessions.empty()) {
+        document.fullCalc();
+        document.notify();
+    }
+    return static_cast<int>(sessions.size());
 }
 
 } // namespace horvik::core

@@ -23,4 +23,9 @@ using ConfirmMove = std::function<bool(const Category& moved, const Category& ta
 MoveResult moveCategory(AdvTimerFile& document, std::int32_t categoryGid, std::int32_t targetGid, ExpandedSet& expanded,
                         std::int32_t expandGid, const ConfirmMove& confirm);
 
+/// Files every session filed exactly on `from` on `to` instead (same system), one journal record each, and
+/// recomputes the totals. Returns how many moved; nothing moves when the two are the same or in different
+/// systems.
+int moveSessionsOf(AdvTimerFile& document, Category& from, Category& to);
+
 } // namespace horvik::core
