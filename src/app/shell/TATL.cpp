@@ -119,6 +119,7 @@ TATL::TATL(AppContext& context)
         return m_ctx.prompter->saveFileName(caption, filter, extension);
     };
     m_treeContext->addToTree = [this](core::CatSys* system) { addToTree(system); };
+    m_treeContext->listSessions = [this](core::Category* category) { listSessions(category, std::nullopt); };
     m_treeContext->chooseFolder = [this](const std::string& caption) -> std::optional<std::string> {
         const QString folder = QFileDialog::getExistingDirectory(this, QString::fromStdString(caption));
         return folder.isEmpty() ? std::nullopt : std::optional<std::string>(folder.toStdString());

@@ -5,6 +5,7 @@
 
 #include "app/lists/SessionCells.h"
 #include "app/lists/TCatSysDialog.h"
+#include "app/lists/TCatTree.h"
 #include "app/lists/TEditFilter.h"
 #include "app/lists/TListForm.h"
 #include "app/lists/TSessionForm.h"
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void movingSelectedSessionsJournalsOnlyThoseThatDiffer();
     void deletingTheRunningSessionStopsItFirstAndUndoBringsItBack();
     void theListWindowShowsACategorysSessionsOfADay();
+    void f5InATreeListsTheSessionsOfItsCategory();
     void theListWindowExportsItsSessionsAsCsv();
     void theListWindowReportsASessionMovedOutOfIt();
     void theFilterEditorValidatesTheCustomRange();
@@ -314,6 +316,28 @@ void SessionsTest::theListWindowShowsACategorysSessionsOfADay() {
         return int(QDialog::Rejected);
     });
     w.listSessions(category, day);
+    QVERIFY(shown);
+}
+
+void SessionsTest::f5InATreeListsTheSessionsOfItsCategory() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    w.goToView(core::viewtag::kAdmin);
+    QTRY_COMPARE(w.currentView(), core::viewtag::kAdmin);
+    auto* tree = child<app::TCatTree>(&w, "TCatTree0");
+    tree->select(1);
+    core::Category* category = tree->selectedCategory();
+    QVERIFY(category != nullptr);
+    const auto expected = core::listedSessions(w.document(), {category, std::nullopt});
+    bool shown = false;
+    f.onNextDialog([&](QDialog& dialog) {
+        auto* form = qobject_cast<app::TListForm*>(&dialog);
+        shown = form != nullptr && form->sessions() == expected;
+        return int(QDialog::Rejected);
+    });
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F5);
     QVERIFY(shown);
 }
 
