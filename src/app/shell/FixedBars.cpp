@@ -177,7 +177,6 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
 
     FilterPanel = bar("FilterPanel", bars, parent);
     GraphsBut3 = control<QPushButton>(FilterPanel, "GraphsBut3");
-    GraphsBut3->hide(); // the statistics window is not part of the program yet
     EditFilter3 = control<QToolButton>(FilterPanel, "EditFilter3");
     EditFilter3->setIcon(filterIcon(FilterPanel->palette()));
     connect(EditFilter3, &QToolButton::clicked, this, &FixedBars::editFilterRequested);

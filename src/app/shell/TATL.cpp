@@ -139,6 +139,7 @@ TATL::TATL(AppContext& context)
     connect(m_bars->StartStopBut, &QPushButton::clicked, this, [this] { m_recorder->startStop(); });
     connect(m_bars->AddTimeBtn, &QAbstractButton::clicked, this, [this] { m_recorder->addSession(); });
     connect(m_bars->GraphsBtn, &QAbstractButton::clicked, this, &TATL::showStatistics);
+    connect(m_bars->GraphsBut3, &QAbstractButton::clicked, this, &TATL::showStatistics);
     connect(m_bars->AddButton, &QPushButton::clicked, this, [this] { m_recorder->addManual(); });
     connect(m_bars, &FixedBars::entryChanged, this, [this] { m_recorder->updateEntryLength(); });
     connect(m_bars, &FixedBars::editFilterRequested, this, &TATL::editFilter);

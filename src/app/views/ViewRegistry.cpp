@@ -3,6 +3,7 @@
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
 #include "app/views/SessionListView.h"
+#include "app/views/StatisticsView.h"
 #include "app/views/RelatedView.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
@@ -28,6 +29,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        registration<StatisticsView>(),
         registration<SessionListView>(),
         registration<RelatedView>(),
         // Reports filling the content area.

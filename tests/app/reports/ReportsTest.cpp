@@ -30,6 +30,7 @@ class ReportsTest : public QObject {
 private Q_SLOTS:
     void statisticsWindowShowsReadsOutAndExports();
     void timesheetViewExportsAndPrints();
+    void statisticsViewFiltersTheTreesAndOpensTheGraph();
 
 private:
     static void save(QWidget& widget, const QString& name) {
@@ -169,6 +170,31 @@ void ReportsTest::timesheetViewExportsAndPrints() {
     QTest::mouseClick(child<QPushButton>(&w, "PrintSheet"), Qt::LeftButton);
     QVERIFY(previewed);
     QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
+void ReportsTest::statisticsViewFiltersTheTreesAndOpensTheGraph() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    w.resize(900, 640);
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    QTest::keyClick(&w, Qt::Key_9, Qt::ControlModifier);
+    QTRY_COMPARE(w.currentView(), core::viewtag::kStatistics);
+    QCoreApplication::processEvents();
+    QVERIFY(child<QWidget>(&w, "FilterPanel")->isVisible());
+    QVERIFY(child<QPushButton>(&w, "GraphsBut3")->isVisible());
+    QVERIFY(child<QWidget>(&w, "TCatTree0")->isVisible());
+    // "All time" after the example's this-week span: the trees show every total.
+    QTest::mouseClick(child<QPushButton>(&w, "TimeAll"), Qt::LeftButton);
+    QVERIFY(w.document().timeSpan().is(core::SpanKind::None));
+    save(w, QStringLiteral("view-statistics.png"));
+    bool graphed = false;
+    f.onNextDialog([&](QDialog& dialog) {
+        auto* form = qobject_cast<app::TStatForm*>(&dialog);
+        graphed = form != nullptr && !form->result().empty();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(child<QPushButton>(&w, "GraphsBut3"), Qt::LeftButton);
+    QVERIFY(graphed);
 }
 
 HORVIK_TEST_MAIN(new ReportsTest)
