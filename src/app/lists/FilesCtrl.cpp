@@ -19,35 +19,12 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-core::Category* liveCategory(const core::AdvTimerFile& doc, std::int32_t gid) {
-    core::GidObj* o = doc.findObject(gid);
-    return o != nullptr && o->kind() == core::GidObj::Kind::Category && !o->deleted() ? static_cast<core::Category*>(o)
-                                                                                      : nullptr;
-}
 
 // The link marker drawn before the link, as the trees draw it.
 constexpr int kLinkImage = 7;
 
 } // namespace
 
-FilesView::FilesView(core::AdvTimerFile& document, FilesCtrl& list) : m_document(&document), m_list(&list) {
-    m_document->notifier().registerView(this);
-}
-
-FilesView::~FilesView() {
-    if (m_attached) {
-        m_document->notifier().unregisterView(this);
-    }
-}
-
-void FilesView::subjectChanged(core::doc*) {
-    m_list->rebuild();
-}
-
-void FilesView::subjectGoingAway(core::doc*) {
-    m_attached = false;
-    m_list->documentGone();
-}
 
 // --- The list ---------------------------------------------------------------------------------------------------
 
@@ -92,7 +69,7 @@ core::Category* FilesCtrl::category(int row) const {
     if (m_documentGone || row < 0 || row >= count()) {
         return nullptr;
     }
-    return liveCategory(m_context.document(), m_rows[static_cast<std::size_t>(row)]);
+    return m_context.document().liveCategory(m_rows[static_cast<std::size_t>(row)]);
 }
 
 core::Category* FilesCtrl::selectedCategory() const {
@@ -180,7 +157,7 @@ void FilesCtrl::deleteSelected() {
         core::Prompter::Answer::Yes) {
         return;
     }
-    if ((c = liveCategory(doc, gid)) == nullptr) {
+    if ((c = doc.liveCategory(gid)) == nullptr) {
         return;
     }
     state().selectedIndex = std::max(row - 1, 0);
@@ -231,7 +208,7 @@ void editLink(FilesCtrl& list, CatTreeContext& context) {
     const std::string path = form.path().toStdString();
     core::AdvTimerFile& doc = context.document();
     if (chosen->gid() != gid) {
-        if (core::Category* old = liveCategory(doc, gid)) {
+        if (core::Category* old = doc.liveCategory(gid)) {
             doc.setRelatedFile(old, {});
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/lists/ListDocView.h"
+
 #include "app/lists/ColListCtrl.h"
 #include "core/model/DocView.h"
 
@@ -17,24 +19,8 @@ namespace horvik::app {
 class CatTreeContext;
 class FilesCtrl;
 
-/// Rebuilds the list of related files on every change of the document.
-class FilesView : public core::catview {
-public:
-    FilesView(core::AdvTimerFile& document, FilesCtrl& list);
-    ~FilesView() override;
-    FilesView(const FilesView&) = delete;
-    FilesView& operator=(const FilesView&) = delete;
-
-    void subjectChanged(core::doc* subject) override;
-    void subjectGoingAway(core::doc* subject) override;
-    /// The change that follows rebuilds the rows.
-    void categoryRemoved(core::doc*, core::Category*) override {}
-
-private:
-    core::AdvTimerFile* m_document;
-    FilesCtrl* m_list;
-    bool m_attached = true;
-};
+/// Keeps the list in step with its document.
+using FilesView = ListDocView<FilesCtrl>;
 
 /// The categories that carry a related file or web address, with the link beside each. Enter or a double
 /// click opens the link; Delete removes it after asking.

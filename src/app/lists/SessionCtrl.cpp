@@ -25,11 +25,6 @@ QString qs(const std::string& s) {
 
 constexpr int kMenuRowStep = 16;
 
-core::Category* liveCategory(const core::AdvTimerFile& doc, std::int32_t gid) {
-    core::GidObj* o = doc.findObject(gid);
-    return o != nullptr && o->kind() == core::GidObj::Kind::Category && !o->deleted() ? static_cast<core::Category*>(o)
-                                                                                      : nullptr;
-}
 
 core::Period* liveSession(const core::AdvTimerFile& doc, std::int32_t gid) {
     core::GidObj* o = doc.findObject(gid);
@@ -41,24 +36,6 @@ core::Period* liveSession(const core::AdvTimerFile& doc, std::int32_t gid) {
 
 // --- Document view ----------------------------------------------------------------------------------------------
 
-SessionView::SessionView(core::AdvTimerFile& document, SessionCtrl& list) : m_document(&document), m_list(&list) {
-    m_document->notifier().registerView(this);
-}
-
-SessionView::~SessionView() {
-    if (m_attached) {
-        m_document->notifier().unregisterView(this);
-    }
-}
-
-void SessionView::subjectChanged(core::doc*) {
-    m_list->rebuild();
-}
-
-void SessionView::subjectGoingAway(core::doc*) {
-    m_attached = false;
-    m_list->documentGone();
-}
 
 // --- Item list --------------------------------------------------------------------------------------------------
 
@@ -293,7 +270,7 @@ void SessionCtrl::deleteSelected() {
         core::Prompter::Answer::Yes) {
         return;
     }
-    if (core::Category* c = liveCategory(doc, gid); c != nullptr && !c->isRoot()) {
+    if (core::Category* c = doc.liveCategory(gid); c != nullptr && !c->isRoot()) {
         doc.deleteCategory(c);
     }
 }
@@ -310,7 +287,7 @@ void SessionCtrl::renameSelected() {
     if (runDialog(m_context.runDialog, form) != QDialog::Accepted) {
         return;
     }
-    core::Category* c = liveCategory(m_context.document(), gid);
+    core::Category* c = m_context.document().liveCategory(gid);
     const std::string name = form.text().toStdString();
     if (c != nullptr && c->name() != name) {
         m_context.document().rename(c, name);

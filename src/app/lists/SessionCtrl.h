@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/lists/ListDocView.h"
+
 #include "app/lists/ColListCtrl.h"
 #include "app/lists/NavSession.h"
 #include "core/lists/SelectionContents.h"
@@ -34,24 +36,8 @@ struct SessionCtrlHost {
     std::function<bool()> recording;
 };
 
-/// Keeps the item list in step with its document: every change rebuilds the rows.
-class SessionView : public core::catview {
-public:
-    SessionView(core::AdvTimerFile& document, SessionCtrl& list);
-    ~SessionView() override;
-    SessionView(const SessionView&) = delete;
-    SessionView& operator=(const SessionView&) = delete;
-
-    void subjectChanged(core::doc* subject) override;
-    void subjectGoingAway(core::doc* subject) override;
-    /// The change that follows rebuilds the rows.
-    void categoryRemoved(core::doc*, core::Category*) override {}
-
-private:
-    core::AdvTimerFile* m_document;
-    SessionCtrl* m_list;
-    bool m_attached = true;
-};
+/// Keeps the list in step with its document.
+using SessionView = ListDocView<SessionCtrl>;
 
 /// The administration view's item list: the sessions filed exactly on the selection, then a summary line
 /// per category one level below it. Opening a summary browses into its category; opening a session edits it.

@@ -21,11 +21,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-core::Category* liveCategory(const core::AdvTimerFile& doc, std::int32_t gid) {
-    core::GidObj* o = doc.findObject(gid);
-    return o != nullptr && o->kind() == core::GidObj::Kind::Category && !o->deleted() ? static_cast<core::Category*>(o)
-                                                                                      : nullptr;
-}
 
 } // namespace
 
@@ -85,7 +80,7 @@ std::string TAddLinkF::text(const char* key) const {
 }
 
 void TAddLinkF::setUp() {
-    const core::Category* edited = liveCategory(m_context.document(), m_edited);
+    const core::Category* edited = m_context.document().liveCategory(m_edited);
     for (core::CatSys* system : m_context.document().systems()) {
         auto* tree = new TCatTree(core::TreeMode::SelectTree, m_context, system);
         tree->setObjectName(QStringLiteral("LinkTree"));
@@ -112,7 +107,7 @@ TCatTree* TAddLinkF::activeTree() const {
 }
 
 core::Category* TAddLinkF::chosenCategory() const {
-    return liveCategory(m_context.document(), m_chosen);
+    return m_context.document().liveCategory(m_chosen);
 }
 
 QString TAddLinkF::path() const {

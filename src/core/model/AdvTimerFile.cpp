@@ -144,6 +144,11 @@ GidObj* AdvTimerFile::findObject(std::int32_t gid) const {
     return p != nullptr ? *p : nullptr;
 }
 
+Category* AdvTimerFile::liveCategory(std::int32_t gid) const {
+    GidObj* o = findObject(gid);
+    return o != nullptr && o->kind() == GidObj::Kind::Category && !o->deleted() ? static_cast<Category*>(o) : nullptr;
+}
+
 GidObj* AdvTimerFile::getObject(std::int32_t gid) const {
     GidObj* o = findObject(gid);
     if (o == nullptr) {

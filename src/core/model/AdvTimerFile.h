@@ -86,6 +86,8 @@ public:
     void reserveObjects(std::size_t n);
     void unregisterObject(std::int32_t gid);
     GidObj* findObject(std::int32_t gid) const;
+    /// The category of that gid while it exists (not deleted); none otherwise.
+    Category* liveCategory(std::int32_t gid) const;
     GidObj* getObject(std::int32_t gid) const;
     std::size_t objectCount() const { return m_registry.size(); }
 
