@@ -33,26 +33,15 @@ int run(Invocation& in) {
     if (auto date = in.options().one("date")) {
         query.day = core::dayNumber(parseDate(*date, "--date"));
     }
-    if (auto out = in.options().one("out")) {
-        try {
-            core::writeSessionListCsv(doc, query, *out, in.files());
-        } catch (const core::Error& e) {
-            in.printError(e);
-            return 1;
-        }
-        return 0;
-    }
-    in.out() << core::sessionListCsv(doc, query);
-    return 0;
+    return in.writeReport(core::sessionListCsv(doc, query));
 }
 
 } // namespace
 
 Command sessionsCommand() {
-    std::vector<OptionSpec> options = filterOptions();
+    std::vector<OptionSpec> options = reportOptions();
     options.push_back({"cat"});
     options.push_back({"date"});
-    options.push_back({"out"});
     return {.name = "sessions",
             .synopsis = "FILE [--cat C] [--date D] [--out PATH] [FILTER]",
             .summary = "the session list as CSV, newest first (--cat: filed on C itself; --date: touching D)",

@@ -1,6 +1,7 @@
 #include "app/lists/TListForm.h"
 
 #include "app/lists/AppPrompter.h"
+#include "app/lists/CsvExport.h"
 #include "app/lists/SessionCells.h"
 #include "app/lists/TSessionForm.h"
 #include "core/lang/ErrorText.h"
@@ -179,33 +180,14 @@ void TListForm::deleteRow(int row) {
 }
 
 bool TListForm::exportCsv() {
-    AppPrompter* prompter = m_services.prompter;
-    if (prompter == nullptr || m_services.files == nullptr) {
+    if (m_services.prompter == nullptr || m_services.files == nullptr) {
         return false;
     }
-    const auto path =
-        prompter->saveFileName(text("file.csvExport.caption"), text("file.csv") + " (*.csv)|*.csv|", "csv");
-    if (!path) {
-        return false;
-    }
-    const core::GidObj* found = m_categoryGid >= 0 ? m_doc.findObject(m_categoryGid) : nullptr;
-    const auto* category = found != nullptr && found->kind() == core::GidObj::Kind::Category
-                               ? static_cast<const core::Category*>(found)
-                               : nullptr;
-    try {
-        core::writeSessionListCsv(m_doc, {category, m_day}, *path, *m_services.files);
-    } catch (const core::Error& e) {
-        prompter->message(core::errorText(e, [this](const std::string& key) { return m_doc.translate(key); }),
-                          text("file.write.error.caption"), Prompter::Icon::Warning);
-        return false;
-    }
-    if (prompter->askYesNo(text("file.csvExport.message"), text("file.csvExport.caption"), Prompter::Icon::Question) ==
-            Prompter::Answer::Yes &&
-        (!m_services.openExternally || !m_services.openExternally(*path))) {
-        prompter->message(core::formatText(text("file.openRelated.Failed"), {*path}), text("Information"),
-                          Prompter::Icon::Warning);
-    }
-    return true;
+    const ExportServices services{*m_services.prompter, [this](const std::string& key) { return m_doc.translate(key); },
+                                  *m_services.files, m_doc.path(), m_services.openExternally};
+    return app::exportCsv(services, text("file.csvExport.caption"), text("file.csv") + " (*.csv)|*.csv|", {},
+                          core::sessionListCsv(m_doc, {m_doc.liveCategory(m_categoryGid), m_day}))
+        .has_value();
 }
 
 void TListForm::fitColumns() {

@@ -59,9 +59,10 @@ QRadioButton* radio(QGroupBox* box, QButtonGroup* group, int id, const char* nam
 
 } // namespace
 
-TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates, const ExportServices& services,
-                     QWidget* parent)
-    : QDialog(parent), m_doc(document), m_dates(dates), m_services(services), m_today(core::dayNumber(document.now())) {
+TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates, const AppTexts& texts,
+                     const ExportServices& services, QWidget* parent)
+    : QDialog(parent), m_doc(document), m_dates(dates), m_texts(texts), m_services(services),
+      m_today(core::dayNumber(document.now())) {
     setObjectName(QStringLiteral("TStatForm"));
     resize(640, 488);
 
@@ -144,27 +145,27 @@ TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter
     layout->addWidget(panel);
 
     // Texts.
-    QString caption = m_services.texts.keyText("stats.caption");
+    QString caption = m_texts.keyText("stats.caption");
     const std::string filter = m_doc.filterText();
     if (!filter.empty()) {
-        caption += QStringLiteral(" (") + m_services.texts.keyText("filter.Filter") + QStringLiteral(": ") +
+        caption += QStringLiteral(" (") + m_texts.keyText("filter.Filter") + QStringLiteral(": ") +
                    toQt(filter) + QStringLiteral(")");
     }
     setWindowTitle(caption);
-    OnMouseL->setText(m_services.texts.keyTextColon("stats.AtMouse"));
-    ValueCL->setText(m_services.texts.keyTextColon("session.Length"));
-    DateCL->setText(m_services.texts.keyTextColon("Date"));
-    StackL->setText(m_services.texts.keyText("stats.DoStacked"));
-    TimeChoice->setTitle(m_services.texts.keyText("stats.CalcStats"));
-    m_units->button(0)->setText(m_services.texts.keyText("HoursOfDay"));
-    m_units->button(1)->setText(m_services.texts.keyText("Days"));
-    m_units->button(2)->setText(m_services.texts.keyText("Weeks"));
-    m_units->button(3)->setText(m_services.texts.keyText("Months"));
-    TypeChoice->setTitle(m_services.texts.keyText("stats.GraphType"));
-    m_types->button(0)->setText(m_services.texts.keyText("stats.Bars"));
-    m_types->button(1)->setText(m_services.texts.keyText("stats.Lines"));
-    SaveB->setText(m_services.texts.keyText("file.Export"));
-    StackCB->addItem(m_services.texts.keyText("stats.DontStack"));
+    OnMouseL->setText(m_texts.keyTextColon("stats.AtMouse"));
+    ValueCL->setText(m_texts.keyTextColon("session.Length"));
+    DateCL->setText(m_texts.keyTextColon("Date"));
+    StackL->setText(m_texts.keyText("stats.DoStacked"));
+    TimeChoice->setTitle(m_texts.keyText("stats.CalcStats"));
+    m_units->button(0)->setText(m_texts.keyText("HoursOfDay"));
+    m_units->button(1)->setText(m_texts.keyText("Days"));
+    m_units->button(2)->setText(m_texts.keyText("Weeks"));
+    m_units->button(3)->setText(m_texts.keyText("Months"));
+    TypeChoice->setTitle(m_texts.keyText("stats.GraphType"));
+    m_types->button(0)->setText(m_texts.keyText("stats.Bars"));
+    m_types->button(1)->setText(m_texts.keyText("stats.Lines"));
+    SaveB->setText(m_texts.keyText("file.Export"));
+    StackCB->addItem(m_texts.keyText("stats.DontStack"));
     for (const core::CatSys* system : m_doc.systems()) {
         const core::Category* c = system->filterCategory() != nullptr ? system->filterCategory() : system->root();
         StackCB->addItem(toQt(c->name()));
@@ -184,7 +185,7 @@ TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter
 TStatForm::~TStatForm() = default;
 
 std::string TStatForm::translate(const std::string& key) const {
-    return m_services.texts.translate(key);
+    return m_texts.translate(key);
 }
 
 core::StatUnit TStatForm::unit() const {
@@ -208,7 +209,7 @@ void TStatForm::computeLayers() {
 }
 
 void TStatForm::TimeChoiceClick() {
-    DateCL->setText(m_services.texts.keyTextColon(unit() == core::StatUnit::HoursOfDay ? "Time" : "Date"));
+    DateCL->setText(m_texts.keyTextColon(unit() == core::StatUnit::HoursOfDay ? "Time" : "Date"));
     computeLayers();
     resizeLegend();
     m_graph->canvas()->update();
@@ -274,7 +275,7 @@ void TStatForm::resizeLegend() {
         x += column;
         column = 0;
     }
-    column = std::max(column, metrics.horizontalAdvance(m_services.texts.keyText("session.Unfiled")) + 30);
+    column = std::max(column, metrics.horizontalAdvance(m_texts.keyText("session.Unfiled")) + 30);
     PaintBox2->setFixedWidth(std::min(width() / 2, x + column));
 }
 
@@ -368,7 +369,7 @@ void TStatForm::paintGraph(QPainter& screen, QSize size) {
         }
         if (m_result.unit == core::StatUnit::Days) {
             if (b == m_today) {
-                label(x, std::min(labelRow + 10, size.height() - metrics.height()), m_services.texts.keyText("today"));
+                label(x, std::min(labelRow + 10, size.height() - metrics.height()), m_texts.keyText("today"));
             }
             if (core::weekday(b) == 1) {
                 painter.drawLine(x - 10, 0, x - 10, baseline);

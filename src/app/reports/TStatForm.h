@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reports/CsvExport.h"
+#include "app/lists/CsvExport.h"
 #include "core/reports/Statistics.h"
 
 #include <QDialog>
@@ -21,6 +21,7 @@ class DateTimeFormatter;
 
 namespace horvik::app {
 
+class AppTexts;
 class ScrollPainter;
 
 /// The statistics window: the filtered time per hour of the day, day, week or month as bars or lines,
@@ -29,8 +30,8 @@ class ScrollPainter;
 class TStatForm : public QDialog {
     Q_OBJECT
 public:
-    TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates, const ExportServices& services,
-              QWidget* parent = nullptr);
+    TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter& dates, const AppTexts& texts,
+              const ExportServices& services, QWidget* parent = nullptr);
     ~TStatForm() override;
 
     const core::StatResult& result() const { return m_result; }
@@ -74,6 +75,7 @@ private:
 
     core::AdvTimerFile& m_doc;
     const core::DateTimeFormatter& m_dates;
+    const AppTexts& m_texts;
     ExportServices m_services;
     ScrollPainter* m_graph;
     QButtonGroup* m_units;

@@ -4,7 +4,7 @@
 #include "app/lists/AppTexts.h"
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
-#include "app/reports/CsvExport.h"
+#include "app/lists/CsvExport.h"
 #include "app/shell/QtDateTimeFormatter.h"
 #include "app/views/ViewHost.h"
 #include "core/lists/ExpandedSet.h"

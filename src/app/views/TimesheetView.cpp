@@ -3,7 +3,7 @@
 #include "app/lists/AppTexts.h"
 #include "app/lists/ListPanel.h"
 #include "app/lists/QtDates.h"
-#include "app/reports/CsvExport.h"
+#include "app/lists/CsvExport.h"
 #include "app/reports/TPrintPreviewF.h"
 #include "app/reports/TimeSheetCtrl.h"
 #include "app/shell/ViewFrame.h"

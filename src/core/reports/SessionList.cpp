@@ -175,14 +175,6 @@ std::string sessionListCsv(const AdvTimerFile& doc, const SessionListQuery& quer
     return csv.text();
 }
 
-void writeSessionListCsv(const AdvTimerFile& doc, const SessionListQuery& query, const std::string& path,
-                         FileAccess& files) {
-    refuseTargetIsDatabase(files, path, doc.path());
-    if (!files.writeWholeFile(path, sessionListCsv(doc, query))) {
-        throw writeError(path, files.lastError());
-    }
-}
-
 std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth) {
     long sum = 0;
     for (int w : widths) {

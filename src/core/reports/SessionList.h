@@ -77,10 +77,6 @@ std::vector<std::string> sessionGridCells(const AdvTimerFile& doc, const Period&
 
 /// The window's CSV export: the header and one line per listed session, the day bar column left out.
 std::string sessionListCsv(const AdvTimerFile& doc, const SessionListQuery& query);
-/// Writes sessionListCsv's bytes to `path` in one whole-file write, so a half-written file never stands under
-/// the name. Throws a keyed Error when `path` is the open database or cannot be written.
-void writeSessionListCsv(const AdvTimerFile& doc, const SessionListQuery& query, const std::string& path,
-                         FileAccess& files);
 
 /// Grid column widths from weights: each (clientWidth - 10) * weight / sum, at least 5; with all weights 0,
 /// an equal share each.

@@ -11,12 +11,12 @@ class FileAccess;
 namespace horvik::app {
 
 class AppPrompter;
-class AppTexts;
 
 /// What an export needs of the program: prompts, texts, a way to write files and to open them.
 struct ExportServices {
     AppPrompter& prompter;
-    const AppTexts& texts;
+    /// The text of a language key.
+    std::function<std::string(const std::string& key)> translate;
     core::FileAccess& files;
     /// The open database: an export never writes over it.
     std::string databasePath;

@@ -1,7 +1,6 @@
-#include "app/reports/CsvExport.h"
+#include "app/lists/CsvExport.h"
 
 #include "app/lists/AppPrompter.h"
-#include "app/lists/AppTexts.h"
 #include "core/database/FileAccess.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Format.h"
@@ -13,7 +12,7 @@ std::optional<std::string> exportCsv(const ExportServices& services, const std::
                                      const std::string& filter, const std::string& initialName,
                                      const std::string& bytes) {
     using core::Prompter;
-    const auto translate = [&services](const std::string& key) { return services.texts.translate(key); };
+    const auto& translate = services.translate;
     const auto path = services.prompter.saveFileName(caption, filter, "csv", initialName);
     if (!path) {
         return std::nullopt;
