@@ -68,6 +68,9 @@ TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setHighlightSections(false);
     Grid->horizontalHeader()->setMinimumSectionSize(5);
+    // A narrow column keeps the start of its caption, ending in "...", instead of a cut from both sides.
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Grid->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
@@ -192,10 +195,13 @@ bool TListForm::exportCsv() {
 
 void TListForm::fitColumns() {
     std::vector<int> widths;
+    std::vector<int> captions;
+    const QFontMetrics metrics(Grid->horizontalHeader()->font());
     for (int i = 0; i < m_model->columnCount(); ++i) {
         widths.push_back(Grid->columnWidth(i));
+        captions.push_back(metrics.horizontalAdvance(m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 12);
     }
-    const std::vector<int> fitted = core::fitGridColumns(widths, Grid->viewport()->width());
+    const std::vector<int> fitted = core::fitGridColumns(widths, Grid->viewport()->width(), captions);
     for (std::size_t i = 0; i < fitted.size(); ++i) {
         Grid->setColumnWidth(static_cast<int>(i), fitted[i]);
     }

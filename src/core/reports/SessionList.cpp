@@ -175,7 +175,7 @@ std::string sessionListCsv(const AdvTimerFile& doc, const SessionListQuery& quer
     return csv.text();
 }
 
-std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth) {
+std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth, const std::vector<int>& least) {
     long sum = 0;
     for (int w : widths) {
         sum += w;
@@ -186,6 +186,14 @@ std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth)
             out.push_back(std::max(5, static_cast<int>((clientWidth - 10L) * w / sum)));
         } else {
             out.push_back(clientWidth / static_cast<int>(widths.size()) - 1);
+        }
+    }
+    for (std::size_t i = 0; i < out.size() && i < least.size(); ++i) {
+        const auto widest = static_cast<std::size_t>(std::max_element(out.begin(), out.end()) - out.begin());
+        const int lack = std::min(least[i] - out[i], (out[widest] - out[i]) / 2);
+        if (widest != i && lack > 0) {
+            out[i] += lack;
+            out[widest] -= lack;
         }
     }
     return out;

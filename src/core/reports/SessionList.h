@@ -80,6 +80,8 @@ std::string sessionListCsv(const AdvTimerFile& doc, const SessionListQuery& quer
 
 /// Grid column widths from weights: each (clientWidth - 10) * weight / sum, at least 5; with all weights 0,
 /// an equal share each.
-std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth);
+/// A column narrower than its entry in `least` (say, its caption) then takes what it lacks from the widest
+/// column, as long as that one stays at least as wide.
+std::vector<int> fitGridColumns(const std::vector<int>& widths, int clientWidth, const std::vector<int>& least = {});
 
 } // namespace horvik::core

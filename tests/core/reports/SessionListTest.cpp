@@ -129,6 +129,9 @@ TEST(SessionListColumns, FitInProportionWithTheLastTakingTheRest) {
     EXPECT_EQ(fitGridColumns({5, 20, 5, 20}, 110), (std::vector<int>{10, 40, 10, 40}));
     EXPECT_EQ(fitGridColumns({1, 100}, 60), (std::vector<int>{5, 49})); // at least 5
     EXPECT_EQ(fitGridColumns({0, 0, 0}, 90), (std::vector<int>{29, 29, 29}));
+    // A column too narrow for its caption borrows from the widest one.
+    EXPECT_EQ(fitGridColumns({5, 20, 5, 20}, 110, {0, 0, 20, 0}), (std::vector<int>{10, 30, 20, 40}));
+    EXPECT_EQ(fitGridColumns({1, 100}, 60, {200, 0}), (std::vector<int>{27, 27})); // never past the widest
 }
 
 TEST_F(SessionListTest, MovingSelectedSessionsChangesOnlyThoseWithAnotherCategoryInOneSignal) {
