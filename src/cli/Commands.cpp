@@ -40,7 +40,11 @@ constexpr std::size_t kSummaryColumn = 34;
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands = {checkCommand(),      treeCommand(),   exportXmlCommand(),
                                                    statusCommand(),     startCommand(),  stopCommand(),
-                                                   addSessionCommand(), addTodoCommand()};
+                                                   addSessionCommand(), addTodoCommand(),
+                                                   todoCommand(),
+                                                   completeCommand(),
+                                                   editTodoCommand(),
+                                                   deleteTodoCommand()};
     return kCommands;
 }
 

@@ -42,5 +42,9 @@ Command startCommand();
 Command stopCommand();
 Command addSessionCommand();
 Command addTodoCommand();
+Command todoCommand();
+Command completeCommand();
+Command editTodoCommand();
+Command deleteTodoCommand();
 
 } // namespace horvik::cli

@@ -174,6 +174,19 @@ std::vector<Category*> categoriesFor(AdvTimerFile& doc, const CliOptions& option
     return out;
 }
 
+Plan* findTodo(AdvTimerFile& doc, const CliOptions& options) {
+    const auto text = options.one("todo");
+    if (!text) {
+        throw UsageError{options.command() + " needs --todo GID"};
+    }
+    const auto gid = parseGid(*text);
+    auto* item = gid ? dynamic_cast<Plan*>(doc.findObject(*gid)) : nullptr;
+    if (item == nullptr || item->deleted()) {
+        throw UsageError{"no to-do item with gid " + *text};
+    }
+    return item;
+}
+
 std::vector<OptionSpec> filterOptions() {
     return {{"span"}, {"from"}, {"to"}, {"filter"}};
 }

@@ -82,6 +82,9 @@ core::Category* resolveCategory(core::AdvTimerFile& doc, const std::string& text
 /// The categories of the repeated `--cat`: exactly one per category system, in the document's order.
 std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOptions& options);
 
+/// The to-do item of `--todo GID`; UsageError when there is none (or it was deleted).
+core::Plan* findTodo(core::AdvTimerFile& doc, const CliOptions& options);
+
 /// The FILTER options: --span with --from/--to, and the repeatable --filter.
 std::vector<OptionSpec> filterOptions();
 /// Sets the document's filter from the FILTER options.
