@@ -89,9 +89,12 @@ void PlanCtrl::setupColumns() {
     for (std::size_t i = 0; i < m_treeCount; ++i) {
         addColumn(QString::fromStdString(document().systems()[i]->name()), 5);
     }
-    // The state picture and the priority digit need their room whatever the weights give them.
-    setLeastColumnWidth(core::PlanSort::kState, TreeImages::kSize + 8);
-    setLeastColumnWidth(core::PlanSort::kPriority, fontMetrics().horizontalAdvance(QStringLiteral("9")) + 12);
+    // The state picture, the priority digit and both captions need their room whatever the weights give them.
+    const auto captionWidth = [this](int column) {
+        return fontMetrics().horizontalAdvance(columns()[static_cast<std::size_t>(column)].caption) + 12;
+    };
+    setLeastColumnWidth(core::PlanSort::kState, std::max(TreeImages::kSize + 8, captionWidth(core::PlanSort::kState)));
+    setLeastColumnWidth(core::PlanSort::kPriority, captionWidth(core::PlanSort::kPriority));
     buildHeader();
     setCurrentColumn(core::PlanSort::kText);
     if (header() != nullptr) {

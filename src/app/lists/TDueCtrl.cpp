@@ -22,8 +22,8 @@ constexpr int kGap = 3;
 /// A message's text: it carries the click.
 class DueLabel : public QLabel {
 public:
-    DueLabel(const QString& text, QObject* context, std::function<void()> clicked, QWidget* parent)
-        : QLabel(text, parent), m_context(context), m_clicked(std::move(clicked)) {
+    DueLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
+        : QLabel(text, parent), m_clicked(std::move(clicked)) {
         setWordWrap(true);
         setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
@@ -33,15 +33,14 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
-            // Queued: what the click leads to may rebuild the messages, this one among them.
-            QMetaObject::invokeMethod(m_context, m_clicked, Qt::QueuedConnection);
+            // The window answers with a queued switch of view, so this label outlives the call.
+            m_clicked();
             return;
         }
         QLabel::mousePressEvent(event);
     }
 
 private:
-    QObject* m_context;
     std::function<void()> m_clicked;
 };
 
@@ -90,7 +89,7 @@ void TDueCtrl::refresh() {
         } else {
             clicked = [this, gid] { Q_EMIT itemClicked(gid); };
         }
-        auto* text = new DueLabel(toQt(message.text), this, std::move(clicked), panel);
+        auto* text = new DueLabel(toQt(message.text), std::move(clicked), panel);
         text->setObjectName(QStringLiteral("DueText"));
         row->addWidget(icon, 0, Qt::AlignTop);
         row->addWidget(text, 1);

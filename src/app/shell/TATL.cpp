@@ -170,6 +170,7 @@ TATL::TATL(AppContext& context)
         m_ownViews.push_back(registration.make(*m_viewHost));
         registerView(m_ownViews.back().get());
     }
+    connectTodoCommands();
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
                                                                                               : viewtag::kMain);
@@ -291,6 +292,7 @@ void TATL::documentChanged() {
     m_bars->refreshSelection();
     reconcile();
     refreshTitle();
+    refreshDuePanel();
 }
 
 void TATL::persistJournalNow() {
@@ -460,6 +462,7 @@ void TATL::clockTick() {
         if (m_built != nullptr) {
             m_built->refresh();
         }
+        refreshDuePanelAfterMidnight();
     }
 }
 

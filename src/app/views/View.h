@@ -15,6 +15,8 @@ enum class Bar : unsigned {
     TimeRecording = 2, // Start, or the running-session bar while a session runs
     ManualEntry = 4,   // date, start and end time, Add
     Selection = 8,     // the selected categories, or the running session's
+    Todo = 64,         // add a to-do item, record time on the selected one, whose items show
+    NewTodo = 128,     // the new to-do item's text, priority and due date, and Add
 };
 constexpr Bar operator|(Bar a, Bar b) {
     return static_cast<Bar>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

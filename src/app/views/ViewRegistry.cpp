@@ -2,9 +2,11 @@
 
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
+#include "app/views/NewTodoView.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "app/views/TimeRecordingView.h"
+#include "app/views/TodoView.h"
 
 namespace horvik::app {
 
@@ -25,6 +27,8 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        registration<TodoView>(),
+        registration<NewTodoView>(),
     };
     return kViews;
 }

@@ -53,8 +53,8 @@ void ViewRegistryTest::theViewMenuListsTheViewsInShortcutOrder() {
         names << entry->objectName();
         shortcuts << entry->shortcut().toString();
     }
-    QCOMPARE(names, (QStringList{"Main1", "TimeRec1", "Manual1", "Admin1"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+0"}));
+    QCOMPARE(names, (QStringList{"Main1", "TimeRec1", "Manual1", "Todo1", "Admin1"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+5", "Ctrl+0"}));
 
     // Choosing an entry builds its view with the caption it declares.
     w.findChild<QAction*>(QStringLiteral("Manual1"))->trigger();
