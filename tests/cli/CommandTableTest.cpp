@@ -84,6 +84,7 @@ TEST(CommandTable, HelpListsEveryCommandWithItsSynopsisAndSummary) {
         EXPECT_NE(c.run, nullptr) << c.name;
     }
     EXPECT_EQ(names, (std::set<std::string_view>{"check", "tree", "export-xml", "status", "start", "stop",
-                                                 "add-session", "add-todo"}));
+                                                 "add-session", "add-todo", "todo", "complete", "edit-todo",
+                                                 "delete-todo"}));
     EXPECT_EQ(findCommand("frobnicate"), nullptr);
 }

@@ -177,7 +177,7 @@ void TATL::todoViewBuilt(int tag) {
     m_pendingSelect = -1;
     plan->setFocus();
     if (pending != -1 && livePlan(*m_doc, pending) != nullptr && !plan->selectItem(pending)) {
-        m_ctx.prompter->message(m_texts.translate("task.NotVisible"), m_texts.translate("task.Task"),
+        m_ctx.prompter->message(m_texts.translate("task.NotVisible"), m_texts.translate("views.ToDoList"),
                                 Prompter::Icon::Information);
     }
 }
