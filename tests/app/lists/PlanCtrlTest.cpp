@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void keysDeleteAddAndActOnTheItem();
     void bestMatchFollowsTheTreesSelection();
     void propertiesShowTheItem();
+    void cutTextsShowTheirWholeTextAsAHint();
 };
 
 void PlanCtrlTest::showsTheFilteredItemsWithColumnsPerTree() {
@@ -352,6 +356,28 @@ void PlanCtrlTest::propertiesShowTheItem() {
     QVERIFY(captions.contains(QString::fromStdString(englishText("task.ExtraText") + ":=Write")));
     QVERIFY(
         captions.contains(QString::fromStdString(englishText("task.State") + ":=" + englishText("task.notcompleted"))));
+}
+
+void PlanCtrlTest::cutTextsShowTheirWholeTextAsAHint() {
+    GridWorld w;
+    w.doc.setText(w.writeItem, "first line\n" + std::string(10000, 'x'));
+    w.panel->resize(300, 200);
+    QCoreApplication::processEvents();
+    (void)w.grid->grab(); // a very long text paints, cut to its cell
+    const auto hintAt = [&w](int row, int column) {
+        QToolTip::hideText();
+        const QPoint p = w.cellPoint(row, column);
+        QHelpEvent help(QEvent::ToolTip, p, w.grid->viewport()->mapToGlobal(p));
+        QCoreApplication::sendEvent(w.grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const int row =
+        static_cast<int>(std::find(w.grid->rows().begin(), w.grid->rows().end(), w.writeItem) - w.grid->rows().begin());
+    const QString text = hintAt(row, 2);
+    QVERIFY(text.startsWith(QStringLiteral("first line xxx")));
+    QVERIFY2(text.size() < 1000, "a hint shows the start of a very long text");
+    // A category path cut to its cell shows the whole path.
+    QCOMPARE(hintAt(row, 4), QStringLiteral("Work \\ Project A \\ Design"));
 }
 
 HORVIK_TEST_MAIN(new PlanCtrlTest)

@@ -22,6 +22,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace horvik;
 using namespace horvik::test;
@@ -101,6 +104,7 @@ private Q_SLOTS:
     void recordingRefusesAnotherUsersItem();
     void theDuePanelShowsTheRunningSessionAndOverdueItemsOnlyWhenAsked();
     void aDueNoticeOfTheMainViewSelectsTheItem();
+    void theDuePanelTakesInANewDay();
 };
 
 void TodoTest::anItemAddedInTheNewItemViewIsSortedCompletedAndRecordedOn() {
@@ -297,6 +301,25 @@ void TodoTest::aDueNoticeOfTheMainViewSelectsTheItem() {
     QTest::mouseClick(notice, Qt::LeftButton);
     QTRY_COMPARE(w.currentView(), viewtag::kTodo);
     QCOMPARE(w.builtPlanCtrl()->selectedItem(), due);
+}
+
+void TodoTest::theDuePanelTakesInANewDay() {
+    AppFixture f;
+    app::TATL& w = startOnExample(f);
+    selectFirstChildInEveryTree(w.document());
+    addItem(w.document(), "Due tomorrow", std::floor(f.clock.now()) + 1);
+    turnShowDue(f, w, true);
+    goTo(w, viewtag::kTimeRecording);
+    const auto listed = [&w] {
+        const QStringList messages = w.duePanel()->messages();
+        return std::any_of(messages.begin(), messages.end(),
+                           [](const QString& m) { return m.startsWith(QStringLiteral("Due tomorrow")); });
+    };
+    QVERIFY(!listed());
+    // Past midnight the clock's periodic refresh finds the item due.
+    f.clock.advance(1);
+    child<QTimer>(&w, "Timer")->setInterval(1);
+    QTRY_VERIFY(listed());
 }
 
 HORVIK_TEST_MAIN(new TodoTest)
