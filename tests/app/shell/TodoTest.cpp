@@ -105,6 +105,7 @@ private Q_SLOTS:
     void theDuePanelShowsTheRunningSessionAndOverdueItemsOnlyWhenAsked();
     void aDueNoticeOfTheMainViewSelectsTheItem();
     void theDuePanelTakesInANewDay();
+    void theToDoBarChoosesWhoseAndWhichItemsShow();
 };
 
 void TodoTest::anItemAddedInTheNewItemViewIsSortedCompletedAndRecordedOn() {
@@ -320,6 +321,42 @@ void TodoTest::theDuePanelTakesInANewDay() {
     f.clock.advance(1);
     child<QTimer>(&w, "Timer")->setInterval(1);
     QTRY_VERIFY(listed());
+}
+
+void TodoTest::theToDoBarChoosesWhoseAndWhichItemsShow() {
+    AppFixture f;
+    app::TATL& w = startOnExample(f);
+    core::AdvTimerFile& doc = w.document();
+    core::CatSys* users = doc.usersTree();
+    selectFirstChildInEveryTree(doc);
+    core::Plan* theirs = addItem(doc, "Theirs", 0);
+    doc.moveItem(theirs, users, users->root()->children().back()); // filed on another user
+    goTo(w, viewtag::kTodo);
+    users->setSelected(users->root()->children().front());
+    auto* onlyMe = child<QCheckBox>(&w, "OnlyMe2");
+    QVERIFY(onlyMe->isChecked());
+    const auto shows = [&w](const core::Plan* item) {
+        const auto& rows = w.builtPlanCtrl()->rows();
+        return std::find(rows.begin(), rows.end(), item) != rows.end();
+    };
+    onlyMe->click();
+    QCOMPARE(users->filterCategory(), users->root());
+    QVERIFY(shows(theirs));
+    onlyMe->click();
+    QCOMPARE(users->filterCategory(), users->root()->children().front());
+    QVERIFY(!shows(theirs));
+    onlyMe->click();
+
+    // "Show completed" is the other side of "Hide completed tasks".
+    doc.setCompleted(theirs, 1);
+    QVERIFY(shows(theirs));
+    child<QCheckBox>(&w, "ShCompleted")->click();
+    QVERIFY(doc.hideCompleted());
+    QVERIFY(child<QAction>(&w, "Hidecompletedtasks1")->isChecked());
+    QVERIFY(!shows(theirs));
+    child<QAction>(&w, "Hidecompletedtasks1")->trigger();
+    QVERIFY(child<QCheckBox>(&w, "ShCompleted")->isChecked());
+    QVERIFY(shows(theirs));
 }
 
 HORVIK_TEST_MAIN(new TodoTest)
