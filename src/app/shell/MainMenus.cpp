@@ -135,7 +135,8 @@ void MainMenus::createSessionMenu() {
     QAction* addTask = namedAction(session, "Addplan");
     addTask->setShortcut(QKeySequence(Qt::Key_F7));
     connect(addTask, &QAction::triggered, this, [this] {
-        if (m_window.viewAvailable(core::viewtag::kNewTodo)) {
+        // Pressed again while adding, it would only put the view on its own history.
+        if (m_window.viewAvailable(core::viewtag::kNewTodo) && m_window.currentView() != core::viewtag::kNewTodo) {
             m_window.goToViewWithHistory(core::viewtag::kNewTodo);
         }
     });
