@@ -170,11 +170,8 @@ void PlanCtrl::selectBestMatch() {
 }
 
 bool PlanCtrl::mayChangeSelection() {
+    // Only the grid's own keys, clicks and commands, and the best match, move its selection.
     return false;
-}
-
-void PlanCtrl::selectionChanged() {
-    GridCtrl::selectionChanged();
 }
 
 int PlanCtrl::currentModelColumn() const {

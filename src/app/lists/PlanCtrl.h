@@ -92,7 +92,6 @@ public:
 
 protected:
     bool mayChangeSelection() override;
-    void selectionChanged() override;
     bool hasHint(int column, int row) const override;
     QString hintText(int column, int row) const override;
     void cellMouseDown(int column, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,

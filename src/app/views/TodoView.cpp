@@ -39,8 +39,4 @@ void TodoView::teardown(ViewFrame& frame) {
     CatTreesView::teardown(frame);
 }
 
-void TodoView::retranslate() {
-    // The grid takes its captions when it is built; a new language rebuilds the view.
-}
-
 } // namespace horvik::app

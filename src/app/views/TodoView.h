@@ -34,7 +34,6 @@ public:
 
     void build(ViewFrame& frame) override;
     void teardown(ViewFrame& frame) override;
-    void retranslate() override;
 
     /// The grid while the view is built, else none.
     PlanCtrl* planCtrl() const { return m_plan; }
