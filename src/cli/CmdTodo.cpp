@@ -1,4 +1,4 @@
-// todo FILE [--sort COLUMN [--descending]] [FILTER] [--hide-completed] [--out PATH]: the to-do list as CSV.
+// todo FILE [--sort COLUMN [--descending]] [FILTER] [--out PATH]: the to-do list as CSV.
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
@@ -44,7 +44,6 @@ int run(Invocation& in) {
     core::AdvTimerFile& doc = in.doc();
     const CliOptions& o = in.options();
     applyFilter(doc, o);
-    doc.setHideCompleted(o.flag("hide-completed"));
     core::CsvWriter csv;
     for (const core::Plan* item : core::planRows(doc, sortOf(o, doc.systemCount()))) {
         csv.field(std::to_string(item->gid()));
@@ -72,9 +71,9 @@ int run(Invocation& in) {
 
 Command todoCommand() {
     std::vector<OptionSpec> options = filterOptions();
-    options.insert(options.end(), {{"hide-completed", false}, {"sort"}, {"descending", false}, {"out"}});
+    options.insert(options.end(), {{"sort"}, {"descending", false}, {"out"}});
     return {.name = "todo",
-            .synopsis = "FILE [--sort COLUMN [--descending]] [FILTER] [--hide-completed] [--out PATH]",
+            .synopsis = "FILE [--sort COLUMN [--descending]] [FILTER] [--out PATH]",
             .summary = "the to-do list as CSV: gid, priority, due date, done, text, categories",
             .operands = {"FILE"},
             .options = options,

@@ -23,6 +23,7 @@ FILTER:
   --span KIND     all, today, yesterday, this_week, last_week, this_month, last_month, this_year,
                   last_year, or range (with --from YYYY-MM-DD --to YYYY-MM-DD)
   --filter C      C becomes its category system's filter category (repeatable)
+  --hide-completed  completed to-do items are left out
 
 Every command accepts --now "YYYY-MM-DD hh:mm:ss", the moment taken as now (default: the clock).
 Times T are "YYYY-MM-DD hh:mm:ss" in local time (the TZ environment variable applies).

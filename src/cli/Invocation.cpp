@@ -188,7 +188,7 @@ Plan* findTodo(AdvTimerFile& doc, const CliOptions& options) {
 }
 
 std::vector<OptionSpec> filterOptions() {
-    return {{"span"}, {"from"}, {"to"}, {"filter"}};
+    return {{"span"}, {"from"}, {"to"}, {"filter"}, {"hide-completed", false}};
 }
 
 void applyFilter(AdvTimerFile& doc, const CliOptions& options) {
@@ -228,6 +228,7 @@ void applyFilter(AdvTimerFile& doc, const CliOptions& options) {
         Category* c = resolveCategory(doc, f, nullptr);
         doc.setFilterCategory(c->system(), c);
     }
+    doc.setHideCompleted(options.flag("hide-completed"));
 }
 
 } // namespace horvik::cli

@@ -85,7 +85,7 @@ std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOpt
 /// The to-do item of `--todo GID`; UsageError when there is none (or it was deleted).
 core::Plan* findTodo(core::AdvTimerFile& doc, const CliOptions& options);
 
-/// The FILTER options: --span with --from/--to, and the repeatable --filter.
+/// The FILTER options: --span with --from/--to, the repeatable --filter, and --hide-completed.
 std::vector<OptionSpec> filterOptions();
 /// Sets the document's filter from the FILTER options.
 void applyFilter(core::AdvTimerFile& doc, const CliOptions& options);
