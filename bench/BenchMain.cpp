@@ -8,11 +8,12 @@
 #include "DatabaseGenerator.h"
 #include "Measure.h"
 
+#include "core/database/Persistence.h"
+#include "core/database/XmlExport.h"
+#include "core/lists/PlanRows.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/records/Bytes.h"
-#include "core/database/Persistence.h"
 #include "core/records/RecordTags.h"
-#include "core/database/XmlExport.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "platform/PosixFileAccess.h"
@@ -51,6 +52,7 @@ int runsFor(std::size_t n) {
 constexpr int kStartStopsPerRun = 200;
 // What the other copy appends before a merge_save.
 constexpr int kOtherCopySessions = 1000;
+constexpr std::size_t kTodoItems = 100000; // the to-do benchmarks stop growing here
 
 volatile std::uint64_t g_sink = 0; // keeps the compiler from dropping work whose result is unused
 
@@ -250,6 +252,40 @@ private:
         report("save_one", times, peakRssMb());
 
         startStop(doc, clock);
+        todoList(doc, clock);
+    }
+
+    // The to-do list of up to 100,000 items: showing it, sorting it by another column, completing one item
+    // (the change and the list shown again).
+    void todoList(core::AdvTimerFile& doc, core::FixedClock& clock) {
+        const std::size_t items = std::min<std::size_t>(m_n, kTodoItems);
+        for (std::size_t i = 0; i < items; ++i) {
+            core::Plan* item = doc.newItem(categoriesFor(doc, i));
+            item->text = "Item " + std::to_string((i * 7919) % items);
+            item->priority = static_cast<std::int32_t>(1 + i % 9);
+            item->dueDate = i % 3 == 0 ? 0 : std::floor(clock.now()) + static_cast<double>(i % 60);
+            doc.addItem(item);
+        }
+        std::vector<double> open;
+        std::vector<double> sort;
+        std::vector<double> complete;
+        for (int r = 0; r < m_runs; ++r) {
+            doc.todoSort() = core::PlanSort{};
+            open.push_back(timeMs([&] { g_sink = g_sink + core::planRows(doc, doc.todoSort()).size(); }));
+            const int column = r % 2 == 0 ? core::PlanSort::kText : core::PlanSort::kFirstCategory;
+            sort.push_back(timeMs([&] {
+                doc.todoSort().clickColumn(column);
+                g_sink = g_sink + core::planRows(doc, doc.todoSort()).size();
+            }));
+            core::Plan* item = doc.items()[static_cast<std::size_t>(r) % doc.items().size()];
+            complete.push_back(timeMs([&] {
+                doc.setCompleted(item, item->isCompleted() ? 0 : 1);
+                g_sink = g_sink + core::planRows(doc, doc.todoSort()).size();
+            }));
+        }
+        report("todo_open", open, peakRssMb());
+        report("todo_sort", sort, peakRssMb());
+        report("todo_complete", complete, peakRssMb());
     }
 
     // Each run starts from the same file, opened by two copies of the program: the other copy appends sessions
@@ -335,6 +371,13 @@ void checkTargets(const Results& results, const std::map<std::size_t, std::int64
     std::fprintf(stderr, "# targets (ratios of medians, so the machine's speed cancels out)\n");
     check(results, "save_one flat", "save_one", 1000000, "save_one", 10000, 2);
     check(results, "start_stop flat", "start_stop", 1000000, "start_stop", 10000, 2);
+    for (const char* todo : {"todo_open", "todo_sort", "todo_complete"}) {
+        const auto found = results.find({todo, 100000});
+        if (found != results.end()) {
+            std::fprintf(stderr, "# %-58s %.1f ms (at most 100 ms): %s\n", (std::string(todo) + " n=100000").c_str(),
+                         found->second, found->second <= 100 ? "holds" : "MISSED");
+        }
+    }
     check(results, "load linear", "load", 1000000, "load", 100000, 10);
     for (const auto& [n, bytes] : fileBytes) {
         check(results, "load within 5x of read_floor", "load", n, "read_floor", n, 5);

@@ -61,6 +61,10 @@ const std::vector<Command>& commands() {
         deleteCategoryCommand(),
         setLinkCommand(),
         exportHtmlCommand(),
+        todoCommand(),
+        completeCommand(),
+        editTodoCommand(),
+        deleteTodoCommand(),
     };
     // clang-format on
     return kCommands;

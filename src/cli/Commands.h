@@ -53,5 +53,9 @@ Command moveCategoryCommand();
 Command deleteCategoryCommand();
 Command setLinkCommand();
 Command exportHtmlCommand();
+Command todoCommand();
+Command completeCommand();
+Command editTodoCommand();
+Command deleteTodoCommand();
 
 } // namespace horvik::cli

@@ -203,6 +203,19 @@ std::vector<Category*> categoriesFor(AdvTimerFile& doc, const CliOptions& option
     return out;
 }
 
+Plan* findTodo(AdvTimerFile& doc, const CliOptions& options) {
+    const auto text = options.one("todo");
+    if (!text) {
+        throw UsageError{options.command() + " needs --todo GID"};
+    }
+    const auto gid = parseGid(*text);
+    auto* item = gid ? dynamic_cast<Plan*>(doc.findObject(*gid)) : nullptr;
+    if (item == nullptr || item->deleted()) {
+        throw UsageError{"no to-do item with gid " + *text};
+    }
+    return item;
+}
+
 std::vector<OptionSpec> filterOptions() {
     return {{"span"}, {"from"}, {"to"}, {"filter"}, {"hide-completed", false}};
 }
@@ -246,13 +259,11 @@ void applyFilter(AdvTimerFile& doc, const CliOptions& options) {
     } else if (options.one("from") || options.one("to")) {
         throw UsageError{"--from and --to go with --span range"};
     }
-    if (options.flag("hide-completed")) {
-        doc.setHideCompleted(true);
-    }
     for (const std::string& f : options.all("filter")) {
         Category* c = resolveCategory(doc, f, nullptr);
         doc.setFilterCategory(c->system(), c);
     }
+    doc.setHideCompleted(options.flag("hide-completed"));
 }
 
 } // namespace horvik::cli

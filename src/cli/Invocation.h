@@ -89,8 +89,10 @@ std::vector<core::Category*> categoriesFor(core::AdvTimerFile& doc, const CliOpt
 
 /// The session named by `--session GID`; UsageError when it is missing or names no session.
 core::Period* findSession(core::AdvTimerFile& doc, const CliOptions& options);
+/// The to-do item of `--todo GID`; UsageError when there is none (or it was deleted).
+core::Plan* findTodo(core::AdvTimerFile& doc, const CliOptions& options);
 
-/// The FILTER options: --span with --from/--to, and the repeatable --filter.
+/// The FILTER options: --span with --from/--to, the repeatable --filter, and --hide-completed.
 std::vector<OptionSpec> filterOptions();
 /// The FILTER options and `--out PATH`, for a command that prints a report.
 std::vector<OptionSpec> reportOptions();

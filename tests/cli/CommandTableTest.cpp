@@ -86,7 +86,7 @@ TEST(CommandTable, HelpListsEveryCommandWithItsSynopsisAndSummary) {
     for (std::string_view name : {"check", "tree", "export-xml", "status", "start", "stop", "add-session", "add-todo",
                                   "stats", "timesheet", "sessions", "edit-session", "delete-session",
                                   "add-category", "rename-category", "move-category", "delete-category", "set-link",
-                                  "export-html"}) {
+                                  "export-html", "todo", "complete", "edit-todo", "delete-todo"}) {
         EXPECT_EQ(names.count(name), 1U) << name;
     }
     EXPECT_EQ(findCommand("frobnicate"), nullptr);

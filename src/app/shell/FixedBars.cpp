@@ -3,13 +3,17 @@
 #include "app/lists/QtDates.h"
 #include "app/lists/SelectionLabel.h"
 #include "app/lists/AppTexts.h"
+#include "app/lists/StorableTextValidator.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -197,6 +201,8 @@ FixedBars::FixedBars(const AppTexts& texts, double today, QVBoxLayout* bars, QWi
             Q_EMIT spanRequested(kind);
         });
     }
+
+    createTodoBars(bars, parent);
     // The texts come with the window's language (retranslate), which is chosen after the bars are made.
 }
 
@@ -230,11 +236,13 @@ void FixedBars::retranslate() {
     setButtonText(TimeDay, m_texts.keyText("today"));
     setButtonText(TimeWeek, m_texts.keyText("this_week"));
     setButtonText(TimeAll, m_texts.keyText("all_time"));
+    retranslateTodoBars();
     setRunning(m_running);
 }
 
 void FixedBars::hideAll() {
-    for (QWidget* panel : {AdminPanel, TimeRecPanel, RunningPanel, TimeEntryPanel, SelectionPanel, FilterPanel}) {
+    for (QWidget* panel : {AdminPanel, TimeRecPanel, RunningPanel, TimeEntryPanel, SelectionPanel, FilterPanel, TodoPanel,
+                           NewTodoPanel}) {
         panel->hide();
     }
 }
@@ -250,6 +258,8 @@ void FixedBars::show(Bar bars, bool running) {
     for (QPushButton* span : {TimeDay, TimeWeek, TimeAll}) {
         span->setVisible(!has(bars, Bar::NoTimeSpans));
     }
+    TodoPanel->setVisible(has(bars, Bar::Todo));
+    NewTodoPanel->setVisible(has(bars, Bar::NewTodo));
     // The running-session bar shows the time in large already.
     TimeLabel->setVisible(!has(bars, Bar::TimeRecording));
     refreshSelection();
@@ -304,7 +314,7 @@ void FixedBars::setKeepRunningAvailable(bool available) {
 }
 
 QPushButton* FixedBars::acceleratorTarget(const QKeySequence& key) const {
-    for (QPushButton* button : {Start2, StopBtn, StartStopBut, AddButton}) {
+    for (QPushButton* button : {Start2, StopBtn, StartStopBut, AddButton, TaskAddB, TimeRecOnTask}) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
         if (!mnemonic.isEmpty() && mnemonic == key && button->isVisible()) {
             return button;
@@ -330,6 +340,93 @@ bool FixedBars::eventFilter(QObject* watched, QEvent* event) {
         refreshSelection();
     }
     return QObject::eventFilter(watched, event);
+}
+
+// --- The to-do bars
+// ---------------------------------------------------------------------------------------------------
+
+void FixedBars::createTodoBars(QVBoxLayout* bars, QWidget* parent) {
+    TodoPanel = bar("TodoPanel", bars, parent);
+    TaskAddB = control<QPushButton>(TodoPanel, "TaskAddB");
+    TimeRecOnTask = control<QPushButton>(TodoPanel, "TimeRecOnTask");
+    gap(TodoPanel, 8);
+    OnlyMe2 = control<QCheckBox>(TodoPanel, "OnlyMe2");
+    OnlyMe2->setChecked(true);
+    ShCompleted = control<QCheckBox>(TodoPanel, "ShCompleted");
+    ShCompleted->setChecked(true);
+    static_cast<QHBoxLayout*>(TodoPanel->layout())->addStretch(1);
+
+    // Two lines: the item's fields and Add, then what to do in the trees below.
+    NewTodoPanel = new QFrame(parent);
+    NewTodoPanel->setObjectName(QStringLiteral("NewTodoPanel"));
+    static_cast<QFrame*>(NewTodoPanel)->setFrameShape(QFrame::StyledPanel);
+    auto* lines = new QVBoxLayout(NewTodoPanel);
+    lines->setContentsMargins(4, 3, 4, 3);
+    lines->setSpacing(4);
+    auto* fields = new QWidget(NewTodoPanel);
+    auto* row = new QHBoxLayout(fields);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    lines->addWidget(fields);
+    Label4 = control<QLabel>(fields, "Label4");
+    NewTodoDescrEdit = control<QLineEdit>(fields, "NewTodoDescrEdit");
+    NewTodoDescrEdit->setMinimumWidth(160);
+    row->setStretchFactor(NewTodoDescrEdit, 1);
+    gap(fields, 8);
+    Label6 = control<QLabel>(fields, "Label6");
+    PriorCB = control<QComboBox>(fields, "PriorCB");
+    gap(fields, 8);
+    Label5 = control<QLabel>(fields, "Label5");
+    NewTodoDueCheck = control<QCheckBox>(fields, "NewTodoDueCheck");
+    NewTodoDueDate = control<QDateEdit>(fields, "NewTodoDueDate");
+    NewTodoDueDate->setCalendarPopup(true);
+    NewTodoDueDate->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    NewTodoDueDate->setEnabled(false);
+    connect(NewTodoDueCheck, &QCheckBox::toggled, NewTodoDueDate, &QWidget::setEnabled);
+    gap(fields, 8);
+    AddTodo = control<QPushButton>(fields, "AddTodo");
+    // The default button of the bar: Enter in the text adds the item.
+    connect(NewTodoDescrEdit, &QLineEdit::returnPressed, AddTodo, &QPushButton::click);
+    CatNewTodoL = new QLabel(NewTodoPanel);
+    CatNewTodoL->setObjectName(QStringLiteral("CatNewTodoL"));
+    CatNewTodoL->setWordWrap(true);
+    lines->addWidget(CatNewTodoL);
+    bars->addWidget(NewTodoPanel);
+    NewTodoPanel->hide();
+}
+
+void FixedBars::retranslateTodoBars() {
+    setButtonText(TaskAddB, m_texts.keyText("main.AddTodo"));
+    setButtonText(TimeRecOnTask, m_texts.keyText("main.TimeForTodo"));
+    OnlyMe2->setText(m_texts.keyText("calendar.OnlyMe"));
+    ShCompleted->setText(m_texts.keyText("main.ShowCompl"));
+    Label4->setText(m_texts.keyTextColon("task.ExtraText"));
+    Label5->setText(m_texts.keyTextColon("task.DueDate"));
+    Label6->setText(m_texts.keyTextColon("task.Priority"));
+    setButtonText(AddTodo, m_texts.keyText("main.AddTheTodo"));
+    CatNewTodoL->setText(m_texts.keyText("main.CatOfNewTodo"));
+    const int chosen = PriorCB->currentIndex();
+    PriorCB->clear();
+    for (int k = 1; k <= 9; ++k) {
+        PriorCB->addItem(m_texts.keyText("main.Prior" + std::to_string(k)));
+    }
+    PriorCB->setCurrentIndex(chosen >= 0 ? chosen : 4);
+    NewTodoDescrEdit->setValidator(new StorableTextValidator(NewTodoDescrEdit, m_texts.keyText("CharacterRefused")));
+}
+
+void FixedBars::resetNewTodo(double today) {
+    NewTodoDescrEdit->clear();
+    PriorCB->setCurrentIndex(4);
+    NewTodoDueDate->setDate(qtDate(today));
+    NewTodoDueCheck->setChecked(false);
+}
+
+int FixedBars::newTodoPriority() const {
+    return std::clamp(PriorCB->currentIndex() + 1, 1, 9);
+}
+
+double FixedBars::newTodoDueDate() const {
+    return NewTodoDueCheck->isChecked() ? fromQtDate(NewTodoDueDate->date()) : 0;
 }
 
 } // namespace horvik::app

@@ -8,8 +8,11 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QKeySequence;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
@@ -32,7 +35,9 @@ class AppTexts;
 /// - the running-session bar `RunningPanel`: the running time, Stop, minimise, close keeping the session;
 /// - the manual entry bar `TimeEntryPanel`: date, start and end time, Add and the length;
 /// - the selection line `SelectionPanel`: the selected categories, or the running session's;
-/// - the filter bar `FilterPanel`: the filter, its text and the today / this week / all time buttons.
+/// - the filter bar `FilterPanel`: the filter, its text and the today / this week / all time buttons;
+/// - the to-do bar `TodoPanel`: add an item, record time on the selected one, whose and which items show;
+/// - the new to-do bar `NewTodoPanel`: the new item's text, priority and due date, and Add.
 class FixedBars : public QObject {
     Q_OBJECT
 public:
@@ -112,6 +117,29 @@ public:
     QPushButton* TimeWeek;
     QPushButton* TimeAll;
 
+    // To-do bar.
+    QWidget* TodoPanel;
+    QPushButton* TaskAddB;
+    QPushButton* TimeRecOnTask;
+    QCheckBox* OnlyMe2;
+    QCheckBox* ShCompleted;
+    // New to-do bar.
+    QWidget* NewTodoPanel;
+    QLabel* Label4;
+    QLineEdit* NewTodoDescrEdit;
+    QLabel* Label6;
+    QComboBox* PriorCB;
+    QLabel* Label5;
+    QCheckBox* NewTodoDueCheck;
+    QDateEdit* NewTodoDueDate;
+    QPushButton* AddTodo;
+    QLabel* CatNewTodoL;
+    /// The new to-do bar as a new item starts: no text, priority 5, no due date (the picker on `today`).
+    void resetNewTodo(double today);
+    /// The new item's priority (1 to 9) and due date (a whole day, 0 for none).
+    int newTodoPriority() const;
+    double newTodoDueDate() const;
+
 Q_SIGNALS:
     /// A filter button was pressed.
     void editFilterRequested();
@@ -126,6 +154,8 @@ protected:
 private:
     /// Button texts keep their "&" for the underline, but the window routes the shared accelerators itself.
     static void setButtonText(QPushButton* button, const QString& text);
+    void createTodoBars(QVBoxLayout* bars, QWidget* parent);
+    void retranslateTodoBars();
 
     const AppTexts& m_texts;
     bool m_running = false;

@@ -136,6 +136,14 @@ void MainMenus::createSessionMenu() {
     QAction* addSession = namedAction(session, "Addsession1");
     addSession->setShortcut(QKeySequence(Qt::Key_F8));
     connect(addSession, &QAction::triggered, this, [&recorder] { recorder.addSession(); });
+    QAction* addTask = namedAction(session, "Addplan");
+    addTask->setShortcut(QKeySequence(Qt::Key_F7));
+    connect(addTask, &QAction::triggered, this, [this] {
+        // Pressed again while adding, it would only put the view on its own history.
+        if (m_window.viewAvailable(core::viewtag::kNewTodo) && m_window.currentView() != core::viewtag::kNewTodo) {
+            m_window.goToViewWithHistory(core::viewtag::kNewTodo);
+        }
+    });
 }
 
 void MainMenus::createExtraMenu() {

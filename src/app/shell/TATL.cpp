@@ -191,6 +191,7 @@ TATL::TATL(AppContext& context)
         m_ownViews.push_back(registration.make(*m_viewHost));
         registerView(m_ownViews.back().get());
     }
+    connectTodoCommands();
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
                                                                                               : viewtag::kMain);
@@ -314,6 +315,7 @@ void TATL::documentChanged() {
     m_bars->refreshSelection();
     reconcile();
     refreshTitle();
+    refreshDuePanel();
 }
 
 void TATL::persistJournalNow() {
@@ -483,6 +485,7 @@ void TATL::clockTick() {
         if (m_built != nullptr) {
             m_built->refresh();
         }
+        refreshDuePanelAfterMidnight();
     }
 }
 

@@ -43,7 +43,9 @@ class CatTreesView;
 class FixedBars;
 class MainMenus;
 class OneInstance;
+class PlanCtrl;
 class TCatSysDialog;
+class TDueCtrl;
 class TimeRecorder;
 class View;
 class ViewFrame;
@@ -141,6 +143,20 @@ public:
     /// The filter bar's time-span buttons: the document's span becomes this kind.
     void setSpanKind(int kind);
 
+    // To-do items.
+    /// Records time on the item: time recording with its categories selected (only the current user's items).
+    void recordOnItem(std::int32_t gid);
+    /// Shows the item in the to-do list view.
+    void selectTodo(std::int32_t gid);
+    /// Adds the item of the new to-do bar, after asking; then back, or on to the to-do list.
+    void addNewTodo();
+    /// "Only show my data" of the views that offer the choice.
+    void setOnlyMe(bool on);
+    /// The to-do grid of the view on screen, or none.
+    PlanCtrl* builtPlanCtrl() const;
+    /// The due panel below the view on screen, or none.
+    TDueCtrl* duePanel() const;
+
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.
     void runningTimeChanged(const QString& text);
@@ -203,6 +219,14 @@ private:
     void setActive(bool active);
     core::Period* runningSession() const;
     void finishShutdown();
+    void connectTodoCommands();
+    /// Before a view is built: the categories of an item to record on, a fresh new to-do bar.
+    void prepareTodoView(int tag);
+    /// After a view is built: the item to select in it.
+    void todoViewBuilt(int tag);
+    void refreshDuePanel();
+    /// The due panel lists what is due today: a new day brings new items.
+    void refreshDuePanelAfterMidnight();
 
     AppContext& m_ctx;
     AppTexts m_texts;
@@ -237,6 +261,9 @@ private:
     int m_extraNavTag = -1;
     std::function<QWidget*(QWidget*)> m_dueFactory;
     QWidget* m_duePanel = nullptr;
+    double m_dueDay = 0;
+    std::int32_t m_pendingSelect = -1; // the item to select once a to-do list is built
+    std::int32_t m_pendingRecord = -1; // the item whose categories time recording starts with
     bool m_onlyMe = true;
     bool m_switching = false;
 

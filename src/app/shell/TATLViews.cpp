@@ -51,12 +51,15 @@ public:
 
     bool viewAvailable(int tag) const override { return m_window.viewAvailable(tag); }
     void goToView(int tag) override { m_window.goToView(tag); }
+    void goToViewWithHistory(int tag) override { m_window.goToViewWithHistory(tag); }
     void selectUser() override { m_window.selectUser(); }
     void openExample(int index) override { m_window.openExample(index); }
     void newDatabase() override { m_window.fileCommands().newFile(); }
     void openDatabase() override { m_window.fileCommands().openWithDialog(core::viewtag::kMain); }
 
     void treeSelectionChanged() override { m_window.treeSelectionChanged(); }
+    TCatSysDialog& categoryDialog() override { return m_window.catSysDialog(); }
+    void recordOnItem(std::int32_t gid) override { m_window.recordOnItem(gid); }
     void panelsMoved() override {
         // Kept at once, so a crash does not lose what the user arranged.
         if (m_window.m_built != nullptr) {
@@ -176,6 +179,7 @@ void TATL::buildView() {
     const ViewTraits& traits = view->traits();
     m_menus->showCurrentView(traits);
     applyStoredCurrentUser();
+    prepareTodoView(tag);
     m_state.layoutTreeCount = core::adjustPanelStates(m_state.panelStates, m_state.layoutTreeCount,
                                                       static_cast<std::int32_t>(m_doc->systemCount()));
     if (tag != viewtag::kStartScreen) {
@@ -217,6 +221,7 @@ void TATL::buildView() {
     if (!panels.empty() && panels.front()->acceptsFocus()) {
         panels.front()->focus();
     }
+    todoViewBuilt(tag);
 }
 
 void TATL::updateNavigation() {

@@ -17,6 +17,8 @@ enum class Bar : unsigned {
     Selection = 8,     // the selected categories, or the running session's
     Filter = 16,       // statistics, the filter and its text, the today / this week / all time buttons
     NoTimeSpans = 32,  // with Filter: the time-span buttons and the filter editor's time span hidden
+    Todo = 64,         // add a to-do item, record time on the selected one, whose items show
+    NewTodo = 128,     // the new to-do item's text, priority and due date, and Add
 };
 constexpr Bar operator|(Bar a, Bar b) {
     return static_cast<Bar>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

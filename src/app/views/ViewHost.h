@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QDialog;
 
 namespace horvik::core {
@@ -13,6 +15,7 @@ namespace horvik::app {
 class AppTexts;
 class CatTreeContext;
 struct ExportServices;
+class TCatSysDialog;
 
 /// What a view may use of the main window that hosts it: the open document and the texts, the state the
 /// category trees share, and the navigation and commands the window carries out for it.
@@ -38,6 +41,8 @@ public:
     virtual bool viewAvailable(int tag) const = 0;
     /// Switches to a view after the current handler has finished.
     virtual void goToView(int tag) = 0;
+    /// The same, remembering the current view for "back".
+    virtual void goToViewWithHistory(int tag) = 0;
     virtual void selectUser() = 0;
     virtual void openExample(int index) = 0;
     virtual void newDatabase() = 0;
@@ -51,6 +56,12 @@ public:
 
     /// A tree's selection changed (it is already written into its category system).
     virtual void treeSelectionChanged() = 0;
+    /// The one category chooser of the program.
+    virtual TCatSysDialog& categoryDialog() = 0;
+    /// Records time on a to-do item: time recording with the item's categories selected, for the current
+    /// user's items only.
+    virtual void recordOnItem(std::int32_t gid) = 0;
+
     /// The user moved a splitter of the view's layout panels: the window keeps their states at once.
     virtual void panelsMoved() = 0;
     /// Opens the session editor for a session of the document; what the user changes goes through the document.

@@ -2,13 +2,15 @@
 
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
+#include "app/views/NewTodoView.h"
+#include "app/views/RelatedView.h"
 #include "app/views/SessionListView.h"
 #include "app/views/StatisticsView.h"
-#include "app/views/RelatedView.h"
 #include "app/views/TMain.h"
 #include "app/views/TStartUpF.h"
 #include "app/views/TimeRecordingView.h"
 #include "app/views/TimesheetView.h"
+#include "app/views/TodoView.h"
 
 namespace horvik::app {
 
@@ -29,6 +31,8 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<AdminView>(),
         registration<TimeRecordingView>(),
         registration<ManualEntryView>(),
+        registration<TodoView>(),
+        registration<NewTodoView>(),
         registration<StatisticsView>(),
         registration<SessionListView>(),
         registration<RelatedView>(),

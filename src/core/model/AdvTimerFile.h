@@ -189,6 +189,9 @@ public:
     void deleteItem(Plan* item);
     void listItem(Plan* item);
     void unlistItem(Plan* item);
+    /// The order the to-do lists show (view state: kept while the program runs, never saved).
+    PlanSort& todoSort() { return m_todoSort; }
+    const PlanSort& todoSort() const { return m_todoSort; }
 
     // --- Filter and totals ---------------------------------------------------------------------------------
     const TimeSpan& timeSpan() const { return m_timeSpan; }
@@ -274,6 +277,7 @@ private:
     std::vector<Period*> m_running;
     Period* m_current = nullptr;
     std::vector<Plan*> m_items; // by seq
+    PlanSort m_todoSort;
     std::uint64_t m_nextSeq = 1;
 
     TimeSpan m_timeSpan;

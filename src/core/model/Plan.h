@@ -35,4 +35,26 @@ public:
     std::uint64_t seq = 0;
 };
 
+/// How the to-do list is ordered: by one of its columns (state, priority, text, due date, then one per
+/// category system) or by none, ascending or descending. The document keeps one for every list that shows
+/// its items; it is never written to the database.
+struct PlanSort {
+    static constexpr int kNone = -1;
+    static constexpr int kState = 0;
+    static constexpr int kPriority = 1;
+    static constexpr int kText = 2;
+    static constexpr int kDueDate = 3;
+    static constexpr int kFirstCategory = 4;
+
+    int column = kNone;
+    bool descending = false;
+
+    /// A click on a column's header: the sort column again flips the direction, another one starts ascending.
+    void clickColumn(int c) {
+        descending = c == column && !descending;
+        column = c;
+    }
+    bool operator==(const PlanSort&) const = default;
+};
+
 } // namespace horvik::core

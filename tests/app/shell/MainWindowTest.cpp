@@ -110,7 +110,7 @@ void MainWindowTest::openingTheExampleBuildsTheMainView() {
     QVERIFY(
         notices.last().endsWith(QStringLiteral("(") + QString::fromStdString(f.text("today")) + QStringLiteral(").")));
     QVERIFY(child<QPushButton>(mainView, "timerec")->isVisibleTo(mainView));
-    QVERIFY2(!child<QPushButton>(mainView, "todo")->isVisibleTo(mainView), "the to-do list is not offered yet");
+    QVERIFY(child<QPushButton>(mainView, "todo")->isVisibleTo(mainView));
     QVERIFY(f.prompter.asked.empty());
 }
 

@@ -58,6 +58,7 @@ void ViewRegistryTest::theViewMenuListsTheViewsInShortcutOrder() {
     QVERIFY(names.contains(QStringLiteral("Timesheets1")));
     QVERIFY(names.contains(QStringLiteral("Session1")));
     QVERIFY(names.contains(QStringLiteral("Related1")));
+    QVERIFY(names.contains(QStringLiteral("Todo1")));
     // Ctrl+1 to Ctrl+9 in order, then Ctrl+0, then the entries without a shortcut.
     const auto rank = [](const QString& s) {
         return s.isEmpty() ? 11 : s.back() == QLatin1Char('0') ? 10 : s.back().digitValue();

@@ -554,3 +554,24 @@ TEST_F(StorageTest, ALongTailThatIsNotZerosIsDamageAndStaysInTheFile) {
     EXPECT_EQ(fileBytes(), before);
     EXPECT_FALSE(anySideFile(files));
 }
+
+TEST_F(StorageTest, CompletingAnItemTheOtherCopyDeletedSavesWithoutIt) {
+    Copy a(files, clock);
+    Copy b(files, clock);
+    a.persistence.load(kDb);
+    b.persistence.load(kDb);
+    ASSERT_EQ(a.doc.items().size(), 1u);
+    a.doc.deleteItem(a.doc.items().front());
+    a.persistence.save(kDb);
+    Plan* item = b.doc.items().front();
+    b.doc.setCompleted(item, 1);
+    b.doc.setPriority(item, 2);
+    b.persistence.save(kDb);
+    // The changes to the deleted item are left out; the rest of the database is as the other copy saved it.
+    EXPECT_TRUE(b.doc.items().empty());
+    EXPECT_FALSE(b.persistence.needsSave());
+    Copy c(files, clock);
+    c.persistence.load(kDb);
+    EXPECT_TRUE(c.doc.items().empty());
+    EXPECT_EQ(dump(c.doc), dump(b.doc));
+}
