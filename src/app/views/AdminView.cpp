@@ -2,6 +2,7 @@
 
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/ListPanel.h"
+#include "app/lists/PlanCtrl.h"
 #include "app/lists/QXSplitter.h"
 #include "app/lists/SessionCtrl.h"
 #include "app/lists/TCatTree.h"
@@ -51,10 +52,25 @@ void AdminView::build(ViewFrame& frame) {
     left->setFixedWidth(std::max(frame.width() / 2, 100));
     row->addWidget(left);
     row->addWidget(new QXSplitter(m_lower));
-    // The to-do list of the selection goes here.
-    m_todoPlace = new QWidget(m_lower);
-    m_todoPlace->setObjectName(QStringLiteral("TodoPlace"));
-    row->addWidget(m_todoPlace, 1);
+    // The to-do list: its first command selects an item's categories in the trees.
+    m_todos = new PlanCtrl(context, m_host.texts(), m_host.categoryDialog(), false);
+    m_todos->actOnItem = [this](std::int32_t gid) {
+        core::GidObj* object = m_host.document().findObject(gid);
+        if (object == nullptr || object->kind() != core::GidObj::Kind::Plan || object->deleted()) {
+            return;
+        }
+        std::vector<std::int32_t> gids;
+        for (const core::Category* c : static_cast<core::Plan*>(object)->categories()) {
+            gids.push_back(c != nullptr ? c->gid() : -1);
+        }
+        select(gids);
+    };
+    m_todos->addItem = [this] { m_host.goToViewWithHistory(core::viewtag::kNewTodo); };
+    m_todos->runDialog = [this](QDialog& dialog) { return m_host.runDialog(dialog); };
+    auto* todoPanel = new ListPanel(m_todos, true, nullptr, m_lower);
+    todoPanel->setObjectName(QStringLiteral("AdminTodoPanel"));
+    row->addWidget(todoPanel, 1);
+    QObject::connect(trees(), &CatTreeArea::selectionChanged, m_todos, &PlanCtrl::selectBestMatch);
 
     QObject::connect(trees(), &CatTreeArea::selectionChanged, m_items, [this] { m_items->rebuild(); });
     m_items->rebuild();
@@ -65,7 +81,7 @@ void AdminView::teardown(ViewFrame& frame) {
     m_lower = nullptr;
     m_items = nullptr;
     m_navigation = nullptr;
-    m_todoPlace = nullptr;
+    m_todos = nullptr;
     CatTreesView::teardown(frame);
 }
 

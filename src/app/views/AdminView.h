@@ -15,6 +15,7 @@ class Category;
 namespace horvik::app {
 
 class NavSession;
+class PlanCtrl;
 class SessionCtrl;
 
 /// Editing and administration (view 0): the category trees to edit, with the action bar; below them what
@@ -45,7 +46,8 @@ public:
     /// While built: the item list, its navigation bar and the empty panel the to-do list goes into.
     SessionCtrl* items() const { return m_items; }
     NavSession* navigation() const { return m_navigation; }
-    QWidget* todoPlace() const { return m_todoPlace; }
+    /// The to-do list of the selection, beside the item list.
+    PlanCtrl* todos() const { return m_todos; }
 
 private:
     /// Selects a category in the tree of its system.
@@ -57,7 +59,7 @@ private:
     QWidget* m_lower = nullptr;
     SessionCtrl* m_items = nullptr;
     NavSession* m_navigation = nullptr;
-    QWidget* m_todoPlace = nullptr;
+    PlanCtrl* m_todos = nullptr;
 };
 
 } // namespace horvik::app

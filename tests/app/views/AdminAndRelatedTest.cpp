@@ -6,6 +6,7 @@
 #include "app/lists/CatTreeCommands.h"
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/FilesCtrl.h"
+#include "app/lists/PlanCtrl.h"
 #include "app/lists/SessionCtrl.h"
 #include "app/lists/TAddLinkF.h"
 #include "app/lists/TCatSysDialog.h"
@@ -65,6 +66,7 @@ class AdminAndRelatedTest : public QObject {
 private Q_SLOTS:
     void treeCommandsWorkInTheAdministrationView();
     void itemListBrowsesIntoSummariesAndBackAgain();
+    void theToDoListBesideTheItemsSelectsAnItemsCategories();
     void relatedFilesAreAddedEditedReplacedAndDeleted();
     void editedCategorySystemsBecomeANewFile();
 };
@@ -142,7 +144,6 @@ void AdminAndRelatedTest::itemListBrowsesIntoSummariesAndBackAgain() {
     }
     auto* list = child<app::SessionCtrl>(&w, "SessionCtrl");
     auto* nav = child<app::NavSession>(&w, "NavSession");
-    QVERIFY(child<QWidget>(&w, "TodoPlace") != nullptr);
     QVERIFY(list->count() > 0);
     // From the roots everything lies below: summaries only, the first tree's first.
     QVERIFY(!list->entries().front().isSession());
@@ -200,6 +201,26 @@ void AdminAndRelatedTest::itemListBrowsesIntoSummariesAndBackAgain() {
     });
     list->openSelected();
     QCOMPARE(editor, QStringLiteral("horvik::app::TEditSessionForm"));
+}
+
+void AdminAndRelatedTest::theToDoListBesideTheItemsSelectsAnItemsCategories() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    openExampleIn(w, core::viewtag::kAdmin);
+    core::AdvTimerFile& doc = w.document();
+    auto* todos = child<app::PlanCtrl>(&w, "PlanCtrl");
+    QVERIFY(todos->isVisible());
+    QVERIFY(todos->count() > 0);
+    // The list's first command shows where the item is filed: its categories become the selection.
+    const int row = todos->count() - 1;
+    todos->select(row);
+    core::Plan* item = todos->selectedItem();
+    QVERIFY(item != nullptr);
+    todos->setFocus();
+    QTest::keyClick(todos, Qt::Key_Space, Qt::ControlModifier);
+    for (std::size_t i = 0; i < doc.systemCount(); ++i) {
+        QCOMPARE(doc.systems()[i]->selected(), item->categoryOf(i));
+    }
 }
 
 void AdminAndRelatedTest::relatedFilesAreAddedEditedReplacedAndDeleted() {
