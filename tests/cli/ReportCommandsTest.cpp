@@ -30,7 +30,7 @@ TEST_F(ReportCommandsTest, StatsPrintsTheTableForEveryUnitAndStacking) {
     EXPECT_EQ(r.out, "\"Time\",\"Other\"\r\n\"13 - 14 hour\",\"1:00\"\r\n\"14 - 15 hour\",\"1:00\"\r\n"
                      "\"15 - 16 hour\",\"0:00\"\r\n\"16 - 17 hour\",\"0:00\"\r\n");
     r = runCli({"stats", db, "--unit", "months", "--span", "today", "--now", kNow});
-    EXPECT_EQ(r.out, "\"Date\",\"Length\"\r\n");
+    EXPECT_EQ(r.out, "\"Date\",\"Length\"\r\n\"0-0\",\"0:00\"\r\n"); // nothing passes: bin -1 only
 }
 
 TEST_F(ReportCommandsTest, TimesheetKeepsEveryDayColumnAndWritesToOut) {

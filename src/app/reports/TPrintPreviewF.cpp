@@ -1,6 +1,9 @@
 #include "app/reports/TPrintPreviewF.h"
 
+#include "app/lists/AppPrompter.h"
 #include "app/lists/AppTexts.h"
+#include "core/lang/Format.h"
+#include "core/shell/DialogTitle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +26,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-TPrintPreviewF::TPrintPreviewF(const AppTexts& texts, PaintPages paint, QWidget* parent)
-    : QDialog(parent), m_texts(texts), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+TPrintPreviewF::TPrintPreviewF(const AppTexts& texts, AppPrompter& prompter, PaintPages paint, QWidget* parent)
+    : QDialog(parent), m_texts(texts), m_prompter(prompter), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_paint(std::move(paint)) {
     setObjectName(QStringLiteral("TPrintPreviewF"));
     resize(385, 540);
@@ -42,6 +45,7 @@ TPrintPreviewF::TPrintPreviewF(const AppTexts& texts, PaintPages paint, QWidget*
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* bar = new QHBoxLayout(panel);
     PrintBtn = button(panel, "PrintBtn", texts.keyText("Printing.Print"));
+    PdfBtn = button(panel, "PdfBtn", texts.keyText("Printing.SavePdf"));
     PrevBtn = button(panel, "PrevBtn", QStringLiteral("<"));
     PageL = new QLabel(panel);
     PageL->setObjectName(QStringLiteral("PageL"));
@@ -56,6 +60,7 @@ TPrintPreviewF::TPrintPreviewF(const AppTexts& texts, PaintPages paint, QWidget*
     ZoomInBtn->setToolTip(texts.keyText("Printing.ZoomIn"));
     ZoomOutBtn->setToolTip(texts.keyText("Printing.ZoomOut"));
     bar->addWidget(PrintBtn);
+    bar->addWidget(PdfBtn);
     bar->addSpacing(12);
     bar->addWidget(PrevBtn);
     bar->addWidget(PageL);
@@ -79,6 +84,7 @@ TPrintPreviewF::TPrintPreviewF(const AppTexts& texts, PaintPages paint, QWidget*
     connect(ZoomInBtn, &QPushButton::clicked, this, [this] { ZoomInBtnClick(); });
     connect(ZoomOutBtn, &QPushButton::clicked, this, [this] { ZoomOutBtnClick(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(PdfBtn, &QPushButton::clicked, this, [this] { PdfBtnClick(); });
     PreviewControl->updatePreview();
     applyScale();
     PreviewControlChange();
@@ -133,9 +139,39 @@ void TPrintPreviewF::ZoomOutBtnClick() {
     applyScale();
 }
 
+bool TPrintPreviewF::printTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    m_paint(printer, painter);
+    return painter.end();
+}
+
 void TPrintPreviewF::PrintBtnClick() {
-    PreviewControl->print();
+    if (!printTo(*m_printer)) {
+        m_prompter.message(core::formatText(m_texts.translate("Printing.Failed"), {fromQt(m_printer->printerName())}),
+                           fromQt(windowTitle()), core::Prompter::Icon::Warning);
+        return;
+    }
     accept();
+}
+
+void TPrintPreviewF::PdfBtnClick() {
+    const auto path = m_prompter.saveFileName(core::withoutAccelerators(m_texts.translate("Printing.SavePdf")),
+                                              "PDF (*.pdf)|*.pdf|", "pdf", fromQt(m_title) + ".pdf");
+    if (!path) {
+        return;
+    }
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(toQt(*path));
+    pdf.setPageLayout(m_printer->pageLayout());
+    pdf.setDocName(m_title);
+    if (!printTo(pdf)) {
+        m_prompter.message(core::formatText(m_texts.translate("file.write.error.msg"), {*path}),
+                           m_texts.translate("file.write.error.caption"), core::Prompter::Icon::Warning);
+    }
 }
 
 } // namespace horvik::app

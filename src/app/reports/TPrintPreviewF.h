@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace horvik::app {
 
+class AppPrompter;
 class AppTexts;
 
 /// The print preview: the caller's pages one at a time, with page buttons, zoom and Print. The pages are
@@ -23,7 +24,8 @@ public:
     /// Draws every page with `painter` on `printer`, starting a new page with `printer.newPage()`.
     using PaintPages = std::function<void(QPrinter& printer, QPainter& painter)>;
 
-    TPrintPreviewF(const AppTexts& texts, PaintPages paint, QWidget* parent = nullptr);
+    /// `prompter` asks where a PDF goes and tells of a failure.
+    TPrintPreviewF(const AppTexts& texts, AppPrompter& prompter, PaintPages paint, QWidget* parent = nullptr);
     ~TPrintPreviewF() override;
 
     /// The title shows in the caption and names the print job.
@@ -34,6 +36,7 @@ public:
     int currentPage() const;
 
     QPushButton* PrintBtn;
+    QPushButton* PdfBtn;
     QPushButton* PrevBtn;
     QPushButton* NextBtn;
     QLabel* PageL;
@@ -47,11 +50,16 @@ public:
     void ZoomInBtnClick();
     void ZoomOutBtnClick();
     void PrintBtnClick();
+    /// Writes the pages to a PDF file: a user without a printer still gets a document to hand on.
+    void PdfBtnClick();
 
 private:
     void applyScale();
+    /// Draws every page on `printer`; false when the printer (or the PDF file) could not be opened.
+    bool printTo(QPrinter& printer);
 
     const AppTexts& m_texts;
+    AppPrompter& m_prompter;
     std::unique_ptr<QPrinter> m_printer;
     PaintPages m_paint;
     QString m_title;

@@ -33,9 +33,10 @@ public:
     const core::TimesheetTexts& texts() const { return *m_cells; }
     int sortColumn() const { return m_sortColumn; }
 
-    /// The columns wide enough to be exported and printed (collapsed ones are left out).
+    /// The columns wide enough to be printed (collapsed ones are left out).
     std::vector<bool> shownColumns() const;
-    std::string csv() const { return m_cells->csv(shownColumns()); }
+    /// The export has every column: a collapsed weekend must not lose the hours its totals count.
+    std::string csv() const { return m_cells->csv(); }
     /// Draws the sheet's pages for printing.
     void printPages(QPrinter& printer, QPainter& painter) const;
 

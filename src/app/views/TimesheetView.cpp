@@ -158,7 +158,7 @@ void TimesheetView::print() {
     if (m_sheet == nullptr) {
         return;
     }
-    TPrintPreviewF preview(m_host.texts(),
+    TPrintPreviewF preview(m_host.texts(), m_host.exportServices().prompter,
                            [this](QPrinter& printer, QPainter& painter) { m_sheet->printPages(printer, painter); });
     preview.setTitle(m_host.texts().keyText("views.Timesheet"));
     m_host.runDialog(preview);

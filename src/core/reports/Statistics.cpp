@@ -262,16 +262,14 @@ std::string statisticsCsv(const StatResult& result, const DateTimeFormatter& dat
         csv.field(layer.name);
     }
     csv.endLine();
-    // No session: only the header, not a line for a bin that does not exist.
-    if (!result.empty()) {
-        for (int bin = result.first; bin <= result.last + 1; ++bin) {
-            csv.field(statBinLabel(result.unit, bin, dates, translate));
-            for (const StatLayer& layer : result.layers) {
-                const auto it = layer.bins.find(bin);
-                csv.field(it == layer.bins.end() ? "0:00" : lengthText(it->second));
-            }
-            csv.endLine();
+    // With no session first is -1 and last -2: one line for bin -1, all zeros, as the graph's table reads.
+    for (int bin = result.first; bin <= result.last + 1; ++bin) {
+        csv.field(statBinLabel(result.unit, bin, dates, translate));
+        for (const StatLayer& layer : result.layers) {
+            const auto it = layer.bins.find(bin);
+            csv.field(it == layer.bins.end() ? "0:00" : lengthText(it->second));
         }
+        csv.endLine();
     }
     return csv.text();
 }

@@ -75,7 +75,7 @@ AxisScale axisScale(const StatResult& result, bool bars);
 std::string statBinLabel(StatUnit unit, int bin, const DateTimeFormatter& dates, const StatTranslate& translate);
 
 /// The table behind the graph: a header, then one line per bin from the first to one past the last, each
-/// amount as a length text. CSV lines ended by CR LF.
+/// amount as a length text (an empty result gives the one line of bin -1). CSV lines ended by CR LF.
 std::string statisticsCsv(const StatResult& result, const DateTimeFormatter& dates, const StatTranslate& translate);
 
 /// The first letter made lower case when it is A-Z and the text is longer than one character.

@@ -127,7 +127,8 @@ void ReportsTest::timesheetViewExportsAndPrints() {
     QCOMPARE(sheet->sheet().weeks, 1);
     QVERIFY(!child<QLabel>(&w, "PeriodL")->text().isEmpty());
 
-    // The export leaves out the weekend while it is collapsed, and offers the sheet's own file name.
+    // The export keeps the weekend even while it is collapsed on screen (printing leaves it out), and offers
+    // the sheet's own file name.
     const std::string csvPath = f.path("sheet.csv");
     f.prompter.fileNames.push_back(csvPath);
     f.prompter.answers.push_back(core::Prompter::Answer::No);
@@ -141,10 +142,15 @@ void ReportsTest::timesheetViewExportsAndPrints() {
     QCOMPARE(shown[categories], false);     // Sunday
     QCOMPARE(shown[categories + 6], false); // Saturday
     QVERIFY(shown[categories + 1]);
+    const std::string header = written.substr(0, written.find('\r'));
+    QCOMPARE(std::count(header.begin(), header.end(), ','), long(categories + 7));
     QVERIFY(f.prompter.lastInitialName.find("Timesheet") == 0);
     QVERIFY(f.prompter.lastInitialName.find(".csv") != std::string::npos);
 
     const QString pdf = QString::fromStdString(f.path("sheet.pdf"));
+    const QString saved = QString::fromStdString(f.path("saved.pdf"));
+    f.prompter.fileNames.push_back(saved.toStdString());
+    f.prompter.fileNames.push_back(std::string("/no/such/folder/x.pdf"));
     bool previewed = false;
     f.onNextDialog([&](QDialog& dialog) {
         auto* preview = qobject_cast<app::TPrintPreviewF*>(&dialog);
@@ -161,10 +167,16 @@ void ReportsTest::timesheetViewExportsAndPrints() {
         preview->ZoomOutBtn->click();
         preview->ZoomOutBtn->click();
         const bool zoomedOut = preview->scale() == 20;
+        // Without a printer: a PDF file, and one message when it cannot be written.
+        preview->PdfBtn->click();
+        const bool pdfSaved = QFileInfo(saved).size() > 0;
+        const std::size_t messagesBefore = f.prompter.asked.size();
+        preview->PdfBtn->click();
+        const bool failureTold = f.prompter.asked.size() == messagesBefore + 1;
         preview->printer().setOutputFormat(QPrinter::PdfFormat);
         preview->printer().setOutputFileName(pdf);
         preview->PrintBtn->click();
-        previewed = exposed && onePage && zoomedIn && zoomedOut;
+        previewed = exposed && onePage && zoomedIn && zoomedOut && pdfSaved && failureTold;
         return preview->result();
     });
     QTest::mouseClick(child<QPushButton>(&w, "PrintSheet"), Qt::LeftButton);

@@ -180,12 +180,12 @@ TEST_F(StatisticsTest, CsvHasAHeaderALinePerBinAndAClosingLineOfZeros) {
               "\"11 - 12 hour\",\"0:00\"\r\n");
 }
 
-TEST_F(StatisticsTest, AnEmptyResultExportsOnlyTheHeader) {
+TEST_F(StatisticsTest, AnEmptyResultExportsTheLineOfBinMinusOne) {
     const StatResult r = compute(StatUnit::Days);
     EXPECT_TRUE(r.empty());
     EXPECT_EQ(r.first, -1);
     EXPECT_EQ(r.last, -2);
-    EXPECT_EQ(statisticsCsv(r, iso, english), "\"Date\",\"Length\"\r\n");
+    EXPECT_EQ(statisticsCsv(r, iso, english), "\"Date\",\"Length\"\r\n\"1899-12-29\",\"0:00\"\r\n");
 }
 
 TEST(StatisticsReadOut, BarsNameTheSegmentUnderTheMouseAndLinesTheNearestPoint) {
