@@ -14,6 +14,8 @@
 #include "core/model/AdvTimerFile.h"
 #include "core/records/Bytes.h"
 #include "core/records/RecordTags.h"
+#include "core/reports/Statistics.h"
+#include "core/reports/Timesheet.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "platform/PosixFileAccess.h"
@@ -244,6 +246,8 @@ private:
         doc.setFilterCategory(projects, root);
         report("filter_change", times, peakRssMb());
 
+        reports(doc, clock);
+
         times.clear();
         for (int r = 0; r < m_runs; ++r) {
             addFinishedSession(doc, clock.now() + r * core::kOneHour, static_cast<std::size_t>(r));
@@ -253,6 +257,30 @@ private:
 
         startStop(doc, clock);
         todoList(doc, clock);
+    }
+
+    // The statistics window's layers (days, hours of the day) and a year's timesheet over every session.
+    void reports(core::AdvTimerFile& doc, core::FixedClock& clock) {
+        const auto translate = [](const std::string& key) { return key; };
+        for (const auto& [name, unit] : {std::pair{"stats_days", core::StatUnit::Days},
+                                         std::pair{"stats_hours", core::StatUnit::HoursOfDay}}) {
+            std::vector<double> times;
+            for (int r = 0; r < m_runs; ++r) {
+                times.push_back(timeMs([&] {
+                    g_sink = g_sink + core::computeStatistics(doc, unit, nullptr, clock.now(), translate).layers.size();
+                }));
+            }
+            report(name, times, peakRssMb());
+        }
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] {
+                const core::Timesheet sheet =
+                    core::computeTimesheet(doc, {2, 1, 0}, clock.now() - 364, 52, clock.now());
+                g_sink = g_sink + sheet.rows.size();
+            }));
+        }
+        report("timesheet_52w", times, peakRssMb());
     }
 
     // The to-do list of up to 100,000 items: showing it, sorting it by another column, completing one item
@@ -383,6 +411,11 @@ void checkTargets(const Results& results, const std::map<std::size_t, std::int64
         check(results, "load within 5x of read_floor", "load", n, "read_floor", n, 5);
     }
     check(results, "filter_change within 1x of read_floor", "filter_change", 100000, "read_floor", 100000, 1);
+    for (std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
+        for (const char* report : {"stats_days", "stats_hours", "timesheet_52w"}) {
+            check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
+        }
+    }
     const auto file = fileBytes.find(1000000);
     const auto peak = results.find({"load_peak_rss_mb", 1000000});
     if (file != fileBytes.end() && peak != results.end()) {

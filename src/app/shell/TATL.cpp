@@ -1,11 +1,13 @@
 #include "app/shell/TATL.h"
 
 #include "app/lists/CatTreeContext.h"
+#include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
+#include "app/views/AdminView.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/TChooseLan.h"
 #include "app/shell/TSettingsF.h"
@@ -120,6 +122,11 @@ TATL::TATL(AppContext& context)
     };
     m_treeContext->addToTree = [this](core::CatSys* system) { addToTree(system); };
     m_treeContext->listSessions = [this](core::Category* category) { listSessions(category, std::nullopt); };
+    // The administration view's to-do list shows the item of a task icon that was clicked.
+    m_treeContext->showTodo = [this](core::Plan* item) {
+        auto* admin = dynamic_cast<AdminView*>(m_built);
+        return admin != nullptr && admin->todos() != nullptr && admin->todos()->selectItem(item->gid());
+    };
     m_treeContext->chooseFolder = [this](const std::string& caption) -> std::optional<std::string> {
         const QString folder = QFileDialog::getExistingDirectory(this, QString::fromStdString(caption));
         return folder.isEmpty() ? std::nullopt : std::optional<std::string>(folder.toStdString());

@@ -221,6 +221,26 @@ void AdminAndRelatedTest::theToDoListBesideTheItemsSelectsAnItemsCategories() {
     for (std::size_t i = 0; i < doc.systemCount(); ++i) {
         QCOMPARE(doc.systems()[i]->selected(), item->categoryOf(i));
     }
+
+    // A click on the task icon of a category with one open item shows that item in the list, then asks.
+    todos->select(0);
+    core::Category* withOne = nullptr;
+    doc.systems()[0]->root()->forSubtree([&](core::Category* c) {
+        if (withOne == nullptr && c->todoCount() == 1) {
+            withOne = c;
+        }
+    });
+    QVERIFY(withOne != nullptr);
+    core::Plan* only = withOne->openTodos().front();
+    app::TCatTree* projects = tree(w, 0);
+    projects->reveal(withOne);
+    const int marked = projects->selectedIndex();
+    const int h = projects->columnLeft(0) + 16 * static_cast<int>(projects->rows().item(marked).level) +
+                  projects->margin() + 16;
+    f.prompter.answers.push_back(core::Prompter::Answer::No);
+    projects->commands()->markerClicked(marked, h + 5, projects->rowTop(marked) + 5);
+    QCOMPARE(todos->selectedItem(), only);
+    QVERIFY(f.prompter.wasAsked(core::formatText(f.text("task.SetCompleted"), {only->text})));
 }
 
 void AdminAndRelatedTest::relatedFilesAreAddedEditedReplacedAndDeleted() {
