@@ -36,13 +36,49 @@ double monthStart(int index) {
     return firstOfMonth(index / 12, index % 12 + 1);
 }
 
+// A layer's bins while they are summed: one slot per bin from the lowest to the highest seen, and whether
+// the bin received anything (an amount of 0 still makes an entry). Sessions come roughly in time order, so
+// the slots grow at the end; summing into them costs no tree walk per amount.
+class BinSums {
+public:
+    void add(std::int64_t bin, double amount) {
+        if (m_present.empty()) {
+            m_base = bin;
+        } else if (bin < m_base) {
+            const auto grow = static_cast<std::size_t>(m_base - bin);
+            m_amounts.insert(m_amounts.begin(), grow, 0.0);
+            m_present.insert(m_present.begin(), grow, false);
+            m_base = bin;
+        }
+        const auto i = static_cast<std::size_t>(bin - m_base);
+        if (i >= m_present.size()) {
+            m_amounts.resize(i + 1, 0.0);
+            m_present.resize(i + 1, false);
+        }
+        m_amounts[i] += amount;
+        m_present[i] = true;
+    }
+    void moveInto(std::map<int, double>& bins) const {
+        for (std::size_t i = 0; i < m_present.size(); ++i) {
+            if (m_present[i]) {
+                bins.emplace_hint(bins.end(), static_cast<int>(m_base + static_cast<std::int64_t>(i)), m_amounts[i]);
+            }
+        }
+    }
+
+private:
+    std::int64_t m_base = 0;
+    std::vector<double> m_amounts;
+    std::vector<bool> m_present;
+};
+
 // Adds [start, stop] to the bins of `layer`; `remainder` (or none) loses the same amounts, so that the layer
 // computed first with the whole stacking category ends as the time filed on none of its children.
-void distribute(StatUnit unit, double start, double stop, StatLayer& layer, StatLayer* remainder) {
+void distribute(StatUnit unit, double start, double stop, BinSums& layer, BinSums* remainder) {
     const auto add = [&](std::int64_t bin, double amount) {
-        layer.bins[static_cast<int>(bin)] += amount;
+        layer.add(bin, amount);
         if (remainder != nullptr) {
-            remainder->bins[static_cast<int>(bin)] -= amount;
+            remainder->add(bin, -amount);
         }
     };
     switch (unit) {
@@ -137,7 +173,8 @@ StatResult computeStatistics(const AdvTimerFile& doc, StatUnit unit, const CatSy
         result.layers.push_back({child->name(), {}});
     }
     result.layers.push_back({result.stacked ? translate("session.Unfiled") : translate("session.Length"), {}});
-    StatLayer& remainder = result.layers.back();
+    std::vector<BinSums> sums(result.layers.size());
+    BinSums& remainder = sums.back();
 
     // The whole filtered time goes into the last layer first; each child's time then moves into its own layer,
     // the children taken from the last to the first.
@@ -164,12 +201,16 @@ StatResult computeStatistics(const AdvTimerFile& doc, StatUnit unit, const CatSy
     }
     for (std::size_t i = children.size(); i-- > 0;) {
         for (const Period* s : ofChild[i]) {
-            distribute(unit, s->start(), s->effectiveStop(now), result.layers[i], &remainder);
+            distribute(unit, s->start(), s->effectiveStop(now), sums[i], &remainder);
         }
     }
-    if (!remainder.bins.empty()) {
-        result.first = remainder.bins.begin()->first;
-        result.last = remainder.bins.rbegin()->first;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i].moveInto(result.layers[i].bins);
+    }
+    const auto& all = result.layers.back().bins;
+    if (!all.empty()) {
+        result.first = all.begin()->first;
+        result.last = all.rbegin()->first;
     }
     return result;
 }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 namespace horvik::core {
 
@@ -51,15 +51,17 @@ std::vector<const Category*> pathFromRoot(const Category* category) {
     return path;
 }
 
-// Level by level by name; a shallower category first; names that compare equal by gid, so the order is fixed.
-bool categoryBefore(const Category* a, const Category* b) {
-    if (a == b) {
+// Level by level by name (paths from the root); a shallower category first; names that compare equal by gid,
+// so the order is fixed.
+bool pathBefore(const std::vector<const Category*>& pa, const std::vector<const Category*>& pb) {
+    if (pa.back() == pb.back()) {
         return false;
     }
-    const std::vector<const Category*> pa = pathFromRoot(a);
-    const std::vector<const Category*> pb = pathFromRoot(b);
     const std::size_t n = std::min(pa.size(), pb.size());
     for (std::size_t i = 0; i < n; ++i) {
+        if (pa[i] == pb[i]) {
+            continue;
+        }
         const int c = text::compareNoCase(pa[i]->name(), pb[i]->name());
         if (c != 0) {
             return c < 0;
@@ -68,8 +70,18 @@ bool categoryBefore(const Category* a, const Category* b) {
     if (pa.size() != pb.size()) {
         return pa.size() < pb.size();
     }
-    return a->gid() < b->gid();
+    return pa.back()->gid() < pb.back()->gid();
 }
+
+struct CombinationHash {
+    std::size_t operator()(const std::vector<const Category*>& combination) const {
+        std::size_t h = 0;
+        for (const Category* c : combination) {
+            h = h * 1000003u ^ std::hash<const Category*>()(c);
+        }
+        return h;
+    }
+};
 
 } // namespace
 
@@ -111,11 +123,12 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
     for (const Period* s : doc.sessions()) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
-        if (stop < start || !doc.passesSessionFilter(s)) {
-            continue;
-        }
         const std::int64_t from = floorDiv(truncate(start) - sheet.firstSunday, 7);
         const std::int64_t to = floorDiv(truncate(stop) - sheet.firstSunday, 7);
+        // The dates first: they are cheaper to compare than the filter is to test.
+        if (stop < start || to < 0 || from >= sheet.weeks || !doc.passesSessionFilter(s)) {
+            continue;
+        }
         for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
             ofWeek[static_cast<std::size_t>(w)].push_back(s);
         }
@@ -127,25 +140,30 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
         sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
 
         std::vector<WeekTime> weekRows;
-        std::map<std::vector<const Category*>, std::size_t> rowOf;
+        std::unordered_map<std::vector<const Category*>, std::size_t, CombinationHash> rowOf;
         WeekTime totals{{}, {}, WeekTime::Kind::Total};
+        std::vector<const Category*> combination(sheet.detail.size());
         for (const Period* s : ofWeek[static_cast<std::size_t>(w)]) {
-            std::vector<const Category*> combination;
-            combination.reserve(sheet.detail.size());
             for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
                 const Category* c = s->categoryOf(i);
-                combination.push_back(c == nullptr ? nullptr : atDepth(c, sheet.detail[i]));
+                combination[i] = c == nullptr ? nullptr : atDepth(c, sheet.detail[i]);
             }
-            auto [it, added] = rowOf.try_emplace(combination, weekRows.size());
-            if (added) {
+            // Most sessions join a row that exists already: look it up before making a key for a new one.
+            auto it = rowOf.find(combination);
+            if (it == rowOf.end()) {
+                it = rowOf.emplace(combination, weekRows.size()).first;
                 weekRows.push_back({{}, combination, WeekTime::Kind::Data});
             }
             WeekTime& row = weekRows[it->second];
+            const double start = s->start();
             const double stop = s->effectiveStop(now);
-            for (std::size_t d = 0; d < 7; ++d) {
-                const double amount = overlap(weekStart + d, weekStart + d + 1, s->start(), stop);
-                row.days[d] += amount;
-                totals.days[d] += amount;
+            const int first = std::max(0, static_cast<int>(truncate(start) - static_cast<std::int64_t>(weekStart)));
+            const int last = std::min(6, static_cast<int>(truncate(stop) - static_cast<std::int64_t>(weekStart)));
+            // Only the days the session touches; the others would add nothing.
+            for (int d = first; d <= last; ++d) {
+                const double amount = overlap(weekStart + d, weekStart + d + 1, start, stop);
+                row.days[static_cast<std::size_t>(d)] += amount;
+                totals.days[static_cast<std::size_t>(d)] += amount;
             }
         }
         for (WeekTime& row : weekRows) {
@@ -170,13 +188,22 @@ void sortTimesheet(Timesheet& sheet, std::size_t column) {
         return;
     }
     const std::size_t tree = sheet.shownTrees[column];
+    // Each row's path is taken once, not at every comparison.
+    std::vector<std::pair<std::vector<const Category*>, WeekTime>> keyed;
     for (std::size_t w = 0; w + 1 < sheet.weekPositions.size(); ++w) {
-        auto first = sheet.rows.begin() + static_cast<std::ptrdiff_t>(sheet.weekPositions[w] + 1);
-        auto last =
-            std::find_if(first, sheet.rows.end(), [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
-        std::stable_sort(first, last, [tree](const WeekTime& a, const WeekTime& b) {
-            return categoryBefore(a.categories[tree], b.categories[tree]);
-        });
+        const auto first = sheet.rows.begin() + static_cast<std::ptrdiff_t>(sheet.weekPositions[w] + 1);
+        const auto last = std::find_if(first, sheet.rows.end(),
+                                       [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
+        keyed.clear();
+        for (auto it = first; it != last; ++it) {
+            keyed.emplace_back(pathFromRoot(it->categories[tree]), std::move(*it));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return pathBefore(a.first, b.first); });
+        auto out = first;
+        for (auto& [path, row] : keyed) {
+            *out++ = std::move(row);
+        }
     }
 }
 
