@@ -131,8 +131,17 @@ bool FileCommands::save() {
                            Prompter::Icon::Warning);
         saved = false;
     }
+    if (saved) {
+        showSaveNote();
+    }
     m_host.updateUndo();
     return saved;
+}
+
+void FileCommands::showSaveNote() {
+    if (const auto& note = m_workspace.lastWarning()) {
+        m_prompter.message(errorText(*note), std::string(core::kProgramTitle), Prompter::Icon::Information);
+    }
 }
 
 bool FileCommands::saveAs() {

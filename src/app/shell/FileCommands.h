@@ -64,6 +64,9 @@ public:
     void open(const std::string& path, int afterStartScreen);
     /// Saves to the current file (Save As when there is none). Returns whether it was saved.
     bool save();
+    /// Tells the user what the last save had to say (changes that another copy's deletions left nothing to
+    /// change, leftovers moved aside), if anything.
+    void showSaveNote();
     /// Asks for a name and writes the document there, offering another location when writing fails. Returns
     /// whether it was saved.
     bool saveAs();

@@ -522,6 +522,11 @@ void TATL::synchronise() {
         }
         updateUndo();
     }
+    if (ok && !m_currentFile.empty()) {
+        m_syncMessageShowing = true;
+        m_commands->showSaveNote();
+        m_syncMessageShowing = false;
+    }
     const core::SyncSchedule::Next next = m_sync.record(ok);
     m_syncTimer->setInterval(next.interval);
     if (next.warn) {

@@ -428,6 +428,10 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
                     MergeContext::Replay own(m_doc.merge());
                     DatabaseReader replay(m_doc);
                     replay.apply(journal, 0, journal.payloadSize());
+                    // Changes to what another copy deleted meanwhile have nothing left to change: say so.
+                    if (replay.removedBytes() > 0) {
+                        m_warning = Error::keyed("merge.changesDropped");
+                    }
                 }
                 checkSystemsHaveRoots(m_doc);
                 held.restore(m_doc);

@@ -5,6 +5,8 @@
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/database/Persistence.h"
+#include "core/model/Plan.h"
+#include "platform/PosixFileAccess.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void undoRevertsTheLastAction();
     void openExistingFromTheStartScreenAndPrintSetup();
     void aDamagedDatabaseIsSaidPlainlyAndSavedOnlyToANewFile();
+    void changesToWhatAnotherCopyDeletedAreLeftOutAndSaid();
 };
 
 void FileCommandsTest::newSaveAsReopenAndTheRecentList() {
@@ -370,6 +373,32 @@ void FileCommandsTest::aDamagedDatabaseIsSaidPlainlyAndSavedOnlyToANewFile() {
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll().toStdString(), bytes);
     }
+}
+
+void FileCommandsTest::changesToWhatAnotherCopyDeletedAreLeftOutAndSaid() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    trigger(w, "OpenExample0");
+    const std::string file = w.currentFile();
+    // Another copy deletes a to-do item and saves.
+    core::FixedClock clock(f.clock.now());
+    core::AdvTimerFile other(clock);
+    platform::PosixFileAccess files;
+    core::Persistence persistence(other, files);
+    persistence.load(file);
+    QVERIFY(!other.items().empty());
+    const std::int32_t gid = other.items().front()->gid();
+    other.deleteItem(other.items().front());
+    persistence.save(file);
+    // This copy completes the same item, then saves: the completion has nothing left to complete.
+    auto* item = static_cast<core::Plan*>(w.document().findObject(gid));
+    QVERIFY(item != nullptr);
+    w.document().setCompleted(item, 1);
+    f.prompter.asked.clear();
+    trigger(w, "Save");
+    QVERIFY(f.prompter.wasAsked(f.text("merge.changesDropped")));
+    QVERIFY(!w.workspace().needsSave());
+    QVERIFY(w.document().findObject(gid) == nullptr || w.document().findObject(gid)->deleted());
 }
 
 HORVIK_TEST_MAIN(new FileCommandsTest)

@@ -125,6 +125,7 @@ TEST_F(StorageTest, MergeDropsARenameOfACategoryTheOtherCopyDeleted) {
     b.persistence.save(kDb);
     EXPECT_EQ(find(b.doc, 0, "Artwork"), nullptr);
     EXPECT_EQ(find(b.doc, 0, "Design"), nullptr);
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "merge.changesDropped");
     // The session filed on the deleted category lands on its parent.
     ASSERT_EQ(b.doc.sessions().size(), 3u);
     EXPECT_EQ(b.doc.sessions().back()->categories()[0]->name(), "Website");
@@ -567,7 +568,10 @@ TEST_F(StorageTest, CompletingAnItemTheOtherCopyDeletedSavesWithoutIt) {
     b.doc.setCompleted(item, 1);
     b.doc.setPriority(item, 2);
     b.persistence.save(kDb);
-    // The changes to the deleted item are left out; the rest of the database is as the other copy saved it.
+    // The changes to the deleted item are left out, and the user is told; the rest of the database is as the
+    // other copy saved it.
+    ASSERT_TRUE(b.persistence.lastWarning().has_value());
+    EXPECT_EQ(b.persistence.lastWarning()->key(), "merge.changesDropped");
     EXPECT_TRUE(b.doc.items().empty());
     EXPECT_FALSE(b.persistence.needsSave());
     Copy c(files, clock);
