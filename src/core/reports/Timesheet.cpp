@@ -117,9 +117,15 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
     sheet.firstSunday = firstSundayOf(date);
     sheet.weeks = std::max(weeks, 1);
 
-    // Each session goes to the weeks it touches, in document order, so one pass over the sessions serves
-    // every week.
-    std::vector<std::vector<const Period*>> ofWeek(static_cast<std::size_t>(sheet.weeks));
+    // One pass over the sessions, in document order, fills every week's rows: a session's combination is
+    // worked out once, however many weeks it touches.
+    struct Week {
+        std::vector<WeekTime> rows;
+        std::unordered_map<std::vector<const Category*>, std::size_t, CombinationHash> rowOf;
+        WeekTime totals{{}, {}, WeekTime::Kind::Total};
+    };
+    std::vector<Week> weekList(static_cast<std::size_t>(sheet.weeks));
+    std::vector<const Category*> combination(sheet.detail.size());
     for (const Period* s : doc.sessions()) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
@@ -129,52 +135,43 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
         if (stop < start || to < 0 || from >= sheet.weeks || !doc.passesSessionFilter(s)) {
             continue;
         }
-        for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
-            ofWeek[static_cast<std::size_t>(w)].push_back(s);
+        for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
+            const Category* c = s->categoryOf(i);
+            combination[i] = c == nullptr ? nullptr : atDepth(c, sheet.detail[i]);
         }
-    }
-
-    for (int w = 0; w < sheet.weeks; ++w) {
-        const double weekStart = sheet.firstSunday + 7.0 * w;
-        sheet.weekPositions.push_back(sheet.rows.size());
-        sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
-
-        std::vector<WeekTime> weekRows;
-        std::unordered_map<std::vector<const Category*>, std::size_t, CombinationHash> rowOf;
-        WeekTime totals{{}, {}, WeekTime::Kind::Total};
-        std::vector<const Category*> combination(sheet.detail.size());
-        for (const Period* s : ofWeek[static_cast<std::size_t>(w)]) {
-            for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
-                const Category* c = s->categoryOf(i);
-                combination[i] = c == nullptr ? nullptr : atDepth(c, sheet.detail[i]);
-            }
+        for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
+            Week& week = weekList[static_cast<std::size_t>(w)];
             // Most sessions join a row that exists already: look it up before making a key for a new one.
-            auto it = rowOf.find(combination);
-            if (it == rowOf.end()) {
-                it = rowOf.emplace(combination, weekRows.size()).first;
-                weekRows.push_back({{}, combination, WeekTime::Kind::Data});
+            auto it = week.rowOf.find(combination);
+            if (it == week.rowOf.end()) {
+                it = week.rowOf.emplace(combination, week.rows.size()).first;
+                week.rows.push_back({{}, combination, WeekTime::Kind::Data});
             }
-            WeekTime& row = weekRows[it->second];
-            const double start = s->start();
-            const double stop = s->effectiveStop(now);
+            WeekTime& row = week.rows[it->second];
+            const double weekStart = sheet.firstSunday + 7.0 * static_cast<double>(w);
             const int first = std::max(0, static_cast<int>(truncate(start) - static_cast<std::int64_t>(weekStart)));
             const int last = std::min(6, static_cast<int>(truncate(stop) - static_cast<std::int64_t>(weekStart)));
             // Only the days the session touches; the others would add nothing.
             for (int d = first; d <= last; ++d) {
                 const double amount = overlap(weekStart + d, weekStart + d + 1, start, stop);
                 row.days[static_cast<std::size_t>(d)] += amount;
-                totals.days[static_cast<std::size_t>(d)] += amount;
+                week.totals.days[static_cast<std::size_t>(d)] += amount;
             }
         }
-        for (WeekTime& row : weekRows) {
+    }
+
+    for (Week& week : weekList) {
+        sheet.weekPositions.push_back(sheet.rows.size());
+        sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
+        for (WeekTime& row : week.rows) {
             if (truncate(row.sum() * 24 * 10) != 0) {
                 sheet.rows.push_back(std::move(row));
             }
         }
-        sheet.rows.push_back(totals);
+        sheet.rows.push_back(week.totals);
         sheet.rows.push_back({{}, {}, WeekTime::Kind::Blank});
         for (std::size_t d = 0; d < 7; ++d) {
-            sheet.grandTotals[d] += totals.days[d];
+            sheet.grandTotals[d] += week.totals.days[d];
         }
     }
     sheet.weekPositions.push_back(sheet.rows.size());
