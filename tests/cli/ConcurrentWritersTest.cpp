@@ -6,6 +6,7 @@
 #include "core/util/Error.h"
 #include "platform/PosixFileAccess.h"
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -41,6 +42,29 @@ Loaded loadAll(const std::string& path) {
     return l;
 }
 
+// Starts `count` writer processes, each running `rounds(w)` (which returns its number of failed commands), and
+// expects every one to finish without a failure.
+void runWriters(int count, const std::function<int(int w)>& rounds) {
+    std::vector<pid_t> writers;
+    for (int w = 0; w < count; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::_exit(rounds(w));
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        EXPECT_EQ(waitFor(pid), 0);
+    }
+}
+
+// 0 when the command ran and succeeded, else 1.
+int failureOf(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+    const pid_t child = spawnCli(args, out, err);
+    return child > 0 && waitFor(child) == 0 ? 0 : 1;
+}
+
 std::vector<std::string> addArgs(const std::string& db, int minute) {
     return {"add-session", db,         "--start", minuteText(minute), "--stop", minuteText(minute + 1),
             "--cat",       "Projects", "--cat",   "Coding",           "--cat",  "Ann"};
@@ -54,25 +78,15 @@ TEST(ConcurrentWriters, EverySessionLandsExactlyOnce) {
     TempDir dir;
     const std::string db = dir / "shared.ppe";
     writeSampleDatabase(db);
-    std::vector<pid_t> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int failures = 0;
-            for (int r = 0; r < kRounds; ++r) {
-                const int minute = (w * kRounds + r) * 2;
-                const pid_t child =
-                    spawnCli(addArgs(db, minute), dir / ("out" + std::to_string(w)), dir / ("err" + std::to_string(w)));
-                failures += child > 0 && waitFor(child) == 0 ? 0 : 1;
-            }
-            ::_exit(failures);
+    runWriters(kWriters, [&](int w) {
+        int failures = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            const int minute = (w * kRounds + r) * 2;
+            failures += failureOf(addArgs(db, minute), dir / ("out" + std::to_string(w)),
+                                  dir / ("err" + std::to_string(w)));
         }
-        writers.push_back(pid);
-    }
-    for (pid_t pid : writers) {
-        EXPECT_EQ(waitFor(pid), 0);
-    }
+        return failures;
+    });
     const Loaded l = loadAll(db);
     EXPECT_EQ(l.sessions, 2u + kWriters * kRounds);
     EXPECT_EQ(l.gids.size(), l.sessions);
@@ -135,33 +149,21 @@ TEST(ConcurrentWriters, CategoriesAddedAtTheSameMomentKeepTheirSessions) {
     TempDir dir;
     const std::string db = dir / "shared.ppe";
     writeSampleDatabase(db);
-    std::vector<pid_t> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int failures = 0;
-            for (int r = 0; r < kRounds; ++r) {
-                // Each copy files a session on the category it has just made, found again by its path.
-                const std::string name = "W" + std::to_string(w) + "-" + std::to_string(r);
-                const int minute = (w * kRounds + r) * 2;
-                const std::string suffix = std::to_string(w);
-                const pid_t add = spawnCli({"add-category", db, "--parent", "Customer B", "--name", name},
-                                           dir / ("out" + suffix), dir / ("err" + suffix));
-                failures += add > 0 && waitFor(add) == 0 ? 0 : 1;
-                const pid_t session =
-                    spawnCli({"add-session", db, "--start", minuteText(minute), "--stop", minuteText(minute + 1),
-                              "--cat", "Customer B \\ " + name, "--cat", "Coding", "--cat", "Ann"},
-                             dir / ("out" + suffix), dir / ("err" + suffix));
-                failures += session > 0 && waitFor(session) == 0 ? 0 : 1;
-            }
-            ::_exit(failures);
+    runWriters(kWriters, [&](int w) {
+        int failures = 0;
+        const std::string out = dir / ("out" + std::to_string(w));
+        const std::string err = dir / ("err" + std::to_string(w));
+        for (int r = 0; r < kRounds; ++r) {
+            // Each copy files a session on the category it has just made, found again by its path.
+            const std::string name = "W" + std::to_string(w) + "-" + std::to_string(r);
+            const int minute = (w * kRounds + r) * 2;
+            failures += failureOf({"add-category", db, "--parent", "Customer B", "--name", name}, out, err);
+            failures += failureOf({"add-session", db, "--start", minuteText(minute), "--stop", minuteText(minute + 1),
+                                   "--cat", "Customer B \\ " + name, "--cat", "Coding", "--cat", "Ann"},
+                                  out, err);
         }
-        writers.push_back(pid);
-    }
-    for (pid_t pid : writers) {
-        EXPECT_EQ(waitFor(pid), 0);
-    }
+        return failures;
+    });
     core::FixedClock clock(45000);
     core::AdvTimerFile doc(clock);
     platform::PosixFileAccess files;

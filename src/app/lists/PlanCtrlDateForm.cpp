@@ -1,6 +1,7 @@
 #include "app/lists/PlanCtrlDateForm.h"
 
 #include "app/lists/AppTexts.h"
+#include "app/lists/OkCancel.h"
 #include "app/lists/QtDates.h"
 
 #include <QCalendarWidget>
@@ -35,19 +36,9 @@ PlanDateForm::PlanDateForm(const AppTexts& texts, double dueDate, double today, 
     layout->addWidget(m_none);
     // Choosing a day means the item gets a due date.
     connect(m_calendar, &QCalendarWidget::clicked, this, [this] { m_none->setChecked(false); });
-    auto* buttons = new QHBoxLayout();
-    m_ok = new QPushButton(texts.keyText("Ok"), this);
-    m_ok->setObjectName(QStringLiteral("OkBut"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(texts.keyText("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelBut"));
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancel buttons = addOkCancel(*this, *layout, texts.keyText("Ok"), texts.keyText("Cancel"));
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 }
 

@@ -1,5 +1,6 @@
 #include "app/lists/TRenameForm.h"
 
+#include "app/lists/OkCancel.h"
 #include "app/lists/StorableTextValidator.h"
 
 #include <QHBoxLayout>
@@ -26,19 +27,9 @@ TRenameForm::TRenameForm(const QString& initial, const QString& label, const QSt
     row->addWidget(m_label);
     row->addWidget(m_nameEdit, 1);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout();
-    m_ok = new QPushButton(okText, this);
-    m_ok->setObjectName(QStringLiteral("OkBut"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(cancelText, this);
-    m_cancel->setObjectName(QStringLiteral("CancelBut"));
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancel buttons = addOkCancel(*this, *layout, okText, cancelText);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
 }
 
 QString TRenameForm::text() const {
