@@ -63,8 +63,12 @@ void TimeSheetCtrl::rebuild(const std::vector<int>& detail, double date, int wee
     }
     m_sheet = core::computeTimesheet(m_doc, detail, date, weeks, m_doc.now());
     const std::size_t categories = m_sheet.shownTrees.size();
-    m_sortColumn = 0;
-    core::sortTimesheet(m_sheet, 0);
+    // The sheet comes sorted by its first category column; a column the user chose stays chosen while it exists
+    // (the view rebuilds on every change and on its refresh timer).
+    if (static_cast<std::size_t>(m_sortColumn) >= categories) {
+        m_sortColumn = 0;
+    }
+    core::sortTimesheet(m_sheet, static_cast<std::size_t>(m_sortColumn));
 
     int sum = 0;
     for (int w : dayWidths) {

@@ -122,9 +122,15 @@ void ReportsTest::timesheetViewExportsAndPrints() {
     QVERIFY(sheet->isVisible());
     save(w, QStringLiteral("view-timesheets.png"));
 
+    // A header click sorts by that tree, and the sort survives the rebuilds of changes and refreshes.
+    child<QSpinBox>(&w, "DetailLevel1")->setValue(1);
+    QCOMPARE(sheet->sheet().shownTrees.size(), std::size_t(2));
+    sheet->sectionClicked(1);
+    QCOMPARE(sheet->sortColumn(), 1);
     auto* weeks = child<QSpinBox>(&w, "SheetWeeks");
     weeks->setValue(1);
     QCOMPARE(sheet->sheet().weeks, 1);
+    QCOMPARE(sheet->sortColumn(), 1);
     QVERIFY(!child<QLabel>(&w, "PeriodL")->text().isEmpty());
 
     // The export keeps the weekend even while it is collapsed on screen (printing leaves it out), and offers
