@@ -5,6 +5,7 @@
 #include "core/model/Category.h"
 #include "core/model/Period.h"
 #include "core/reports/CsvWriter.h"
+#include "core/reports/FilteredSessions.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"
 #include "core/time/LengthText.h"
@@ -41,35 +42,51 @@ double monthStart(int index) {
 // the slots grow at the end; summing into them costs no tree walk per amount.
 class BinSums {
 public:
+    /// Makes room for the bins first..last at once (the hours of the day are known in advance).
+    void reserve(std::int64_t first, std::int64_t last) {
+        add(first, 0.0);
+        add(last, 0.0);
+        m_present.assign(m_present.size(), 0);
+    }
     void add(std::int64_t bin, double amount) {
-        if (m_present.empty()) {
-            m_base = bin;
-        } else if (bin < m_base) {
-            const auto grow = static_cast<std::size_t>(m_base - bin);
-            m_amounts.insert(m_amounts.begin(), grow, 0.0);
-            m_present.insert(m_present.begin(), grow, false);
-            m_base = bin;
+        const auto i = static_cast<std::uint64_t>(bin - m_base);
+        if (i < m_amounts.size()) {
+            m_amounts[i] += amount;
+            m_present[i] = 1;
+            return;
         }
-        const auto i = static_cast<std::size_t>(bin - m_base);
-        if (i >= m_present.size()) {
-            m_amounts.resize(i + 1, 0.0);
-            m_present.resize(i + 1, false);
-        }
-        m_amounts[i] += amount;
-        m_present[i] = true;
+        grow(bin);
+        add(bin, amount);
     }
     void moveInto(std::map<int, double>& bins) const {
         for (std::size_t i = 0; i < m_present.size(); ++i) {
-            if (m_present[i]) {
+            if (m_present[i] != 0) {
                 bins.emplace_hint(bins.end(), static_cast<int>(m_base + static_cast<std::int64_t>(i)), m_amounts[i]);
             }
         }
     }
 
 private:
+    void grow(std::int64_t bin) {
+        if (m_amounts.empty()) {
+            m_base = bin;
+            m_amounts.assign(1, 0.0);
+            m_present.assign(1, 0);
+        } else if (bin < m_base) {
+            const auto more = static_cast<std::size_t>(m_base - bin);
+            m_amounts.insert(m_amounts.begin(), more, 0.0);
+            m_present.insert(m_present.begin(), more, 0);
+            m_base = bin;
+        } else {
+            const auto size = static_cast<std::size_t>(bin - m_base) + 1;
+            m_amounts.resize(size, 0.0);
+            m_present.resize(size, 0);
+        }
+    }
+
     std::int64_t m_base = 0;
     std::vector<double> m_amounts;
-    std::vector<bool> m_present;
+    std::vector<unsigned char> m_present;
 };
 
 // Adds [start, stop] to the bins of `layer`; `remainder` (or none) loses the same amounts, so that the layer
@@ -174,31 +191,33 @@ StatResult computeStatistics(const AdvTimerFile& doc, StatUnit unit, const CatSy
     }
     result.layers.push_back({result.stacked ? translate("session.Unfiled") : translate("session.Length"), {}});
     std::vector<BinSums> sums(result.layers.size());
+    if (unit == StatUnit::HoursOfDay) {
+        for (BinSums& layer : sums) {
+            layer.reserve(0, 23);
+        }
+    }
     BinSums& remainder = sums.back();
 
     // The whole filtered time goes into the last layer first; each child's time then moves into its own layer,
     // the children taken from the last to the first.
     std::vector<std::vector<const Period*>> ofChild(children.size());
-    for (const Period* s : doc.sessions()) {
-        if (!doc.passesSessionFilter(s)) {
-            continue;
-        }
+    forEachFilteredSession(doc, [&](const Period* s) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
         if (stop < start) {
-            continue;
+            return;
         }
         distribute(unit, start, stop, remainder, nullptr);
         if (stackCategory == nullptr || children.empty()) {
-            continue;
+            return;
         }
         const Category* child = childOnPath(s->categoryOf(stackIndex), stackCategory);
         if (child == nullptr) {
-            continue;
+            return;
         }
         const auto it = std::find(children.begin(), children.end(), child);
         ofChild[static_cast<std::size_t>(it - children.begin())].push_back(s);
-    }
+    });
     for (std::size_t i = children.size(); i-- > 0;) {
         for (const Period* s : ofChild[i]) {
             distribute(unit, s->start(), s->effectiveStop(now), sums[i], &remainder);

@@ -5,6 +5,7 @@
 #include "core/model/Category.h"
 #include "core/model/Period.h"
 #include "core/reports/CsvWriter.h"
+#include "core/reports/FilteredSessions.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"
 #include "core/util/Text.h"
@@ -126,14 +127,13 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
     };
     std::vector<Week> weekList(static_cast<std::size_t>(sheet.weeks));
     std::vector<const Category*> combination(sheet.detail.size());
-    for (const Period* s : doc.sessions()) {
+    forEachFilteredSession(doc, [&](const Period* s) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
         const std::int64_t from = floorDiv(truncate(start) - sheet.firstSunday, 7);
         const std::int64_t to = floorDiv(truncate(stop) - sheet.firstSunday, 7);
-        // The dates first: they are cheaper to compare than the filter is to test.
-        if (stop < start || to < 0 || from >= sheet.weeks || !doc.passesSessionFilter(s)) {
-            continue;
+        if (stop < start || to < 0 || from >= sheet.weeks) {
+            return;
         }
         for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
             const Category* c = s->categoryOf(i);
@@ -158,7 +158,7 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
                 week.totals.days[static_cast<std::size_t>(d)] += amount;
             }
         }
-    }
+    });
 
     for (Week& week : weekList) {
         sheet.weekPositions.push_back(sheet.rows.size());
@@ -185,20 +185,45 @@ void sortTimesheet(Timesheet& sheet, std::size_t column) {
         return;
     }
     const std::size_t tree = sheet.shownTrees[column];
-    // Each row's path is taken once, not at every comparison.
-    std::vector<std::pair<std::vector<const Category*>, WeekTime>> keyed;
+    const auto isData = [](const WeekTime& r) { return r.kind == WeekTime::Kind::Data; };
+
+    // The order depends on the row's category alone: the few distinct categories are put in order once, by
+    // their paths, and the rows then sort by that rank.
+    std::vector<const Category*> distinct;
+    for (const WeekTime& row : sheet.rows) {
+        if (isData(row)) {
+            distinct.push_back(row.categories[tree]);
+        }
+    }
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::pair<std::vector<const Category*>, const Category*>> paths;
+    for (const Category* c : distinct) {
+        paths.emplace_back(pathFromRoot(c), c);
+    }
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        // A row without a category in this tree goes first.
+        if (a.first.empty() || b.first.empty()) {
+            return a.first.empty() && !b.first.empty();
+        }
+        return pathBefore(a.first, b.first);
+    });
+    std::unordered_map<const Category*, std::size_t> rank;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        rank.emplace(paths[i].second, i);
+    }
+
+    std::vector<std::pair<std::size_t, WeekTime>> keyed;
     for (std::size_t w = 0; w + 1 < sheet.weekPositions.size(); ++w) {
         const auto first = sheet.rows.begin() + static_cast<std::ptrdiff_t>(sheet.weekPositions[w] + 1);
-        const auto last = std::find_if(first, sheet.rows.end(),
-                                       [](const WeekTime& r) { return r.kind != WeekTime::Kind::Data; });
+        const auto last = std::find_if_not(first, sheet.rows.end(), isData);
         keyed.clear();
         for (auto it = first; it != last; ++it) {
-            keyed.emplace_back(pathFromRoot(it->categories[tree]), std::move(*it));
+            keyed.emplace_back(rank.at(it->categories[tree]), std::move(*it));
         }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return pathBefore(a.first, b.first); });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         auto out = first;
-        for (auto& [path, row] : keyed) {
+        for (auto& [place, row] : keyed) {
             *out++ = std::move(row);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "../model/ModelFixture.h"
 #include "core/time/DateTimeFormatter.h"
+#include "core/time/TimeSpan.h"
 #include "core/time/LengthText.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,19 @@ TEST_F(StatisticsTest, CountsARunningSessionUpToNowAndOnlyWhatPassesTheFilter) {
     d.setFilterCategory(projects, customerA);
     const StatResult r = compute(StatUnit::Days);
     EXPECT_EQ(texts(r.layers[0]), (std::map<int, std::string>{{dayNumber(at(2024, 3, 13)), "1:30"}}));
+}
+
+// The document lists the sessions that pass its filter as they change; a running session changes by the
+// clock alone and must be counted once it runs into the filter's time span.
+TEST_F(StatisticsTest, ARunningSessionCountsOnceItRunsIntoTheTimeSpan) {
+    clock.set(at(2024, 3, 13, 23));
+    running(at(2024, 3, 13, 22), customerA, coding, ann);
+    d.setTimeSpan(static_cast<int>(SpanKind::Range), at(2024, 3, 14), at(2024, 3, 14));
+    EXPECT_TRUE(compute(StatUnit::Days).layers[0].bins.empty());
+    clock.set(at(2024, 3, 14, 1));
+    const StatResult r = compute(StatUnit::Days);
+    EXPECT_EQ(texts(r.layers[0]),
+              (std::map<int, std::string>{{dayNumber(at(2024, 3, 13)), "2:00"}, {dayNumber(at(2024, 3, 14)), "1:00"}}));
 }
 
 TEST_F(StatisticsTest, StackingSplitsTheFilterCategoryByItsChildrenWithTheRestLast) {
