@@ -6,6 +6,7 @@
 //   horvik-bench-qt N...         only these sizes
 #include "DatabaseGenerator.h"
 #include "Measure.h"
+#include "StatisticsWindowBench.h"
 
 #include "app/lists/TreeImages.h"
 #include "app/views/TSessionLst.h"
@@ -50,6 +51,7 @@ void benchSize(std::size_t n, const std::string& folder) {
     doc.fullCalc();
     std::fprintf(stderr, "# n=%zu: %zu sessions in the list\n", n, core::sessionRowCount(doc));
     app::TreeImages images;
+    benchStatisticsWindow(doc, n);
 
     std::vector<double> times;
     for (int r = 0; r < kRuns; ++r) {

@@ -8,8 +8,7 @@ namespace horvik::core {
 /// Calls `visit` for each session that passes the document's filter, in document order, without testing every
 /// session of the document: the document keeps the filtered ones listed. A running session is tested again,
 /// since its growing length can carry it into or out of the filter's time span between two changes.
-template <class Visit>
-void forEachFilteredSession(const AdvTimerFile& doc, Visit&& visit) {
+template <class Visit> void forEachFilteredSession(const AdvTimerFile& doc, Visit&& visit) {
     for (const Period* s : doc.filteredSessions()) {
         if (s->stopped() || doc.passesSessionFilter(s)) {
             visit(s);

@@ -2,8 +2,8 @@
 
 #include "../model/ModelFixture.h"
 #include "core/time/DateTimeFormatter.h"
-#include "core/time/TimeSpan.h"
 #include "core/time/LengthText.h"
+#include "core/time/TimeSpan.h"
 
 #include <gtest/gtest.h>
 
