@@ -72,6 +72,12 @@ MainMenus::MainMenus(TATL& window, QMenuBar* bar) : QObject(&window), m_window(w
     createExtraMenu();
 
     QMenu* help = namedMenu(bar, "Help1");
+    QAction* openHelp = namedAction(help, "OpenhelpF11");
+    openHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(openHelp, &QAction::triggered, this, [this] { m_window.openHelpForFocus(); });
+    connect(namedAction(help, "Opentutorial1"), &QAction::triggered, this, [this] { m_window.openTutorial(); });
+    connect(namedAction(help, "Showtip1"), &QAction::triggered, this, [this] { m_window.showTip(); });
+    help->addSeparator();
     connect(namedAction(help, "AboutZolmar1"), &QAction::triggered, this, [this] {
         const QString title = toQt(std::string(core::kProgramTitle));
         QMessageBox::about(&m_window, title, title + QStringLiteral(" ") + QCoreApplication::applicationVersion());
