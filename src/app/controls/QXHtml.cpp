@@ -23,6 +23,11 @@ bool isAddress(const std::string& target) {
     return target.find("://") != std::string::npos || target.starts_with("mailto:");
 }
 
+// Only web and mail addresses leave the page; a page has no business starting anything else.
+bool mayOpenOutside(const std::string& address) {
+    return address.starts_with("http://") || address.starts_with("https://") || address.starts_with("mailto:");
+}
+
 // The wheel scrolls one default line per this many units of its delta.
 constexpr int kWheelUnitsPerLine = 25;
 
@@ -92,7 +97,7 @@ void QXHtml::follow(const std::string& target) {
         return;
     }
     if (isAddress(target)) {
-        if (m_opener) {
+        if (m_opener && mayOpenOutside(target)) {
             m_opener(target);
         }
         return;

@@ -44,8 +44,8 @@ public:
     /// Shows a page file; with `addToHistory` it becomes a new history entry after the current one, dropping the
     /// entries that followed. A file that cannot be read shows an empty page.
     void open(const QString& file, bool addToHistory = true);
-    /// Follows a link target as written in the page: an address goes to the desktop, anything else is a page
-    /// relative to the current page's folder.
+    /// Follows a link target as written in the page: a web or mail address goes to the desktop, other addresses
+    /// are ignored, anything else is a page relative to the current page's folder.
     void follow(const std::string& target);
     bool canGoBack() const { return m_index > 0; }
     bool canGoForward() const { return m_index + 1 < static_cast<int>(m_history.size()); }

@@ -129,7 +129,7 @@ void HelpAndTipsTest::pageFollowsALinkAndComesBack() {
 void HelpAndTipsTest::addressesGoToTheDesktopAndBadPagesShowNothing() {
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("p.html"));
-    writeFile(page, "<body><a href=\"https://example.org/x\">site</a></body>");
+    writeFile(page, "<body><a href=\"https://example.org/x\">site</a> <a href=\"file:///bin/sh\">run</a></body>");
     app::QXHtml html;
     html.resize(300, 200);
     std::vector<std::string> opened;
@@ -139,6 +139,7 @@ void HelpAndTipsTest::addressesGoToTheDesktopAndBadPagesShowNothing() {
     });
     html.open(page);
     QTest::mouseClick(html.viewport(), Qt::LeftButton, Qt::NoModifier, pointOfLink(html, "https://example.org/x"));
+    QTest::mouseClick(html.viewport(), Qt::LeftButton, Qt::NoModifier, pointOfLink(html, "file:///bin/sh"));
     QCOMPARE(opened, std::vector<std::string>{"https://example.org/x"});
     QCOMPARE(html.currentFile(), page);
     QVERIFY(!html.canGoBack());
@@ -295,8 +296,13 @@ void HelpAndTipsTest::viewerShowsTheContextAndTheWindowClosesItAtExit() {
         saveScreenshot(viewer, QStringLiteral("help-viewer.png"));
     }
 
-    // The real viewer: one instance that a second start hands its context to, closed with the main window.
+    // The real viewer: one instance that a second start hands its context to, closed with the main window. A
+    // copy of its own keeps other tests' windows, which close the viewer beside the tests, away from it.
+    QTemporaryDir programDir;
+    const QString copy = programDir.filePath(QStringLiteral("horvik-help"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/horvik-help"), copy));
     AppFixture f;
+    f.context.helpProgram = copy.toStdString();
     f.context.startProgram = [](const std::string& program, const std::vector<std::string>& args) {
         QStringList list;
         for (const std::string& a : args) {
