@@ -35,7 +35,8 @@ HelpInstance::HelpInstance(QObject* parent) : QObject(parent) {}
 HelpInstance::~HelpInstance() = default;
 
 QString HelpInstance::instanceName(const QString& programPath) {
-    const QString full = QStringLiteral("HorvikHelp.") + QString(programPath).replace(QLatin1Char('/'), QLatin1Char('.'));
+    const QString full =
+        QStringLiteral("HorvikHelp.") + QString(programPath).replace(QLatin1Char('/'), QLatin1Char('.'));
     if ((QDir::tempPath() + QLatin1Char('/') + full).toUtf8().size() <= kSocketPathLimit) {
         return full;
     }

@@ -45,8 +45,8 @@ void THelpViewer::showContext(int context, const QString& folder) {
     if (folder != m_folder) {
         m_folder = folder;
         QFile index(folder + QStringLiteral("contexts.dat"));
-        m_index = index.open(QIODevice::ReadOnly) ? core::parseHelpIndex(index.readAll().toStdString())
-                                                  : core::HelpIndex{};
+        m_index =
+            index.open(QIODevice::ReadOnly) ? core::parseHelpIndex(index.readAll().toStdString()) : core::HelpIndex{};
         retranslate();
     }
     m_viewer->open(folder + QString::fromStdString(m_index.pageFor(context)), true);

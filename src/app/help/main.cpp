@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Horvik Help"));
     const QStringList args = QApplication::arguments().mid(1);
     const int context = args.isEmpty() ? 0 : args.at(0).toInt();
-    QString folder = args.size() > 1 ? args.at(1)
-                                     : QString::fromStdString(horvik::platform::shippedDataFolder()) +
-                                           QStringLiteral("hlp");
+    QString folder = args.size() > 1
+                         ? args.at(1)
+                         : QString::fromStdString(horvik::platform::shippedDataFolder()) + QStringLiteral("hlp");
     folder = QDir(folder).absolutePath() + QLatin1Char('/');
 
     using horvik::app::HelpInstance;

@@ -46,8 +46,7 @@ void TATL::showEvent(QShowEvent* event) {
         return;
     }
     m_shownOnce = true;
-    if (m_ctx.tipsAtStart && m_tips->dueToday(m_ctx.clock->now()) &&
-        currentView() != core::viewtag::kStartScreen) {
+    if (m_ctx.tipsAtStart && m_tips->dueToday(m_ctx.clock->now()) && currentView() != core::viewtag::kStartScreen) {
         m_tips->advance();
         m_tipTimer->start();
     }

@@ -45,7 +45,7 @@ public:
 struct HtmlPage {
     std::vector<HtmlFragment> fragments;
     std::string title;
-    int height = 0;          // the y below the last line
+    int height = 0; // the y below the last line
     int defaultLineHeight = 0;
 };
 

@@ -162,8 +162,7 @@ TEST(HtmlLayout, PlacesPicturesByNameFromTheBaseFolder) {
 
 TEST(HtmlLayout, LaysTablesOutInColumnsAndStartsARowBelowTheTallestCell) {
     // Width 420: columns share 400 pixels. The first row starts 1.5 line heights below the table's line.
-    const HtmlPage page =
-        lay("<table><tr><td width=\"25%\">a<br>b<br>c<td>right<tr><td>next</table>after", 420);
+    const HtmlPage page = lay("<table><tr><td width=\"25%\">a<br>b<br>c<td>right<tr><td>next</table>after", 420);
     const int rowOne = 18 + 27; // trunc(18 + 1.5 * 18)
     const int rowTwo = rowOne + 2 * kLine + 27;
     EXPECT_EQ(lines(page), (Lines{std::to_string(rowOne) + ":aright", std::to_string(rowOne + kLine) + ":b",

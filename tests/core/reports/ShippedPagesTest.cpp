@@ -84,10 +84,10 @@ TEST(ShippedPages, TheManualAnswersEveryViewTheTutorialAndTheContents) {
     ASSERT_TRUE(index);
     const HelpIndex help = parseHelpIndex(*index);
     std::vector<int> contexts = {0, kTutorialHelpContext};
-    for (const int tag : {viewtag::kAdmin, viewtag::kTimeRecording, viewtag::kMain, viewtag::kManualEntry,
-                          viewtag::kStatistics, viewtag::kCalendar, viewtag::kTodo, viewtag::kNewTodo,
-                          viewtag::kTimesheets, viewtag::kRelated, viewtag::kSessionList, viewtag::kActivity,
-                          viewtag::kStartScreen}) {
+    for (const int tag :
+         {viewtag::kAdmin, viewtag::kTimeRecording, viewtag::kMain, viewtag::kManualEntry, viewtag::kStatistics,
+          viewtag::kCalendar, viewtag::kTodo, viewtag::kNewTodo, viewtag::kTimesheets, viewtag::kRelated,
+          viewtag::kSessionList, viewtag::kActivity, viewtag::kStartScreen}) {
         contexts.push_back(helpContextOfView(tag));
     }
     for (const int context : contexts) {
