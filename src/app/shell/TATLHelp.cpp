@@ -38,6 +38,10 @@ void TATL::loadTips() {
         // A language without tips of its own shows the English ones rather than none.
         m_tips->load("tip");
     }
+    // An open tip window follows the language: its captions and its page.
+    if (m_tipForm != nullptr && m_tipForm->isVisible()) {
+        m_tipForm->fill();
+    }
 }
 
 void TATL::showEvent(QShowEvent* event) {
