@@ -30,6 +30,9 @@ AppFixture::AppFixture() {
         return handler(dialog);
     };
     context.openExternally = [](const std::string&) { return true; };
+    // A test that is about the help viewer or the tips asks for them.
+    context.startProgram = [](const std::string&, const std::vector<std::string>&) { return false; };
+    context.tipsAtStart = false;
 }
 
 AppFixture::~AppFixture() {

@@ -36,6 +36,12 @@ struct AppContext {
     std::string programFile;
     /// Whether this copy registered as the one instance of its settings folder (set by the start routine).
     bool oneInstance = false;
+    /// Starts another program (the help viewer) without waiting for it; false when it could not be started.
+    std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> startProgram;
+    /// The help viewer program; empty for horvik-help beside the running program.
+    std::string helpProgram;
+    /// Whether the tip of the day may open at start-up (tests that drive the window keep it closed).
+    bool tipsAtStart = true;
 };
 
 } // namespace horvik::app

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 
 #include <algorithm>
 #include <string>
@@ -72,6 +73,13 @@ MainMenus::MainMenus(TATL& window, QMenuBar* bar) : QObject(&window), m_window(w
     createExtraMenu();
 
     QMenu* help = namedMenu(bar, "Help1");
+    connect(namedAction(help, "OpenhelpF11"), &QAction::triggered, this, [this] { m_window.openHelpForFocus(); });
+    // The entry's caption names the key already; a shortcut of the window keeps it from showing twice.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &m_window);
+    connect(f1, &QShortcut::activated, this, [this] { m_window.openHelpForFocus(); });
+    connect(namedAction(help, "Opentutorial1"), &QAction::triggered, this, [this] { m_window.openTutorial(); });
+    connect(namedAction(help, "Showtip1"), &QAction::triggered, this, [this] { m_window.showTip(); });
+    help->addSeparator();
     connect(namedAction(help, "AboutZolmar1"), &QAction::triggered, this, [this] {
         const QString title = toQt(std::string(core::kProgramTitle));
         QMessageBox::about(&m_window, title, title + QStringLiteral(" ") + QCoreApplication::applicationVersion());

@@ -20,6 +20,8 @@
 #include "platform/UserFolders.h"
 
 #include <QMessageBox>
+#include <QProcess>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,6 +71,13 @@ int startRoutine(int argc, char** argv) {
         context.clock = &clock;
         context.runDialog = [](QDialog& dialog) { return dialog.exec(); };
         context.openExternally = shellOpen;
+        context.startProgram = [](const std::string& program, const std::vector<std::string>& arguments) {
+            QStringList args;
+            for (const std::string& a : arguments) {
+                args << toQt(a);
+            }
+            return QProcess::startDetached(toQt(program), args);
+        };
 
         TATL window(context);
         if (window.startupAborted()) {

@@ -20,6 +20,7 @@
 #include "core/lang/Languages.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/settings/ActiveKMem.h"
+#include "core/settings/AppTips.h"
 #include "core/shell/AutostartEntry.h"
 #include "core/shell/PanelLayout.h"
 #include "core/shell/PortablePath.h"
@@ -158,6 +159,7 @@ TATL::TATL(AppContext& context)
     m_startAction = m_menus->startAction();
     m_stopAction = m_menus->stopAction();
     m_hideCompleted = m_menus->hideCompletedAction();
+    setUpHelpAndTips();
     qApp->installEventFilter(this);
 
     m_sync.setInterval(core::SyncSchedule::kDefaultInterval);
@@ -563,6 +565,7 @@ void TATL::applyLanguage() {
     const std::string suffix = core::languageFolderSuffix(m_ctx.languages->currentAbbreviation());
     m_helpFolder = "hlp" + suffix;
     m_tipFolder = "tip" + suffix;
+    loadTips();
     rebuildViewMenu();
     for (const auto& [tag, view] : m_views) {
         view->retranslate();
@@ -671,6 +674,7 @@ void TATL::finishShutdown() {
     }
     tearDown();
     saveSettings();
+    closeHelpViewer();
     m_closed = true;
 }
 

@@ -29,6 +29,7 @@ class QTimer;
 
 namespace horvik::core {
 class ActiveKMem;
+class AppTips;
 class ExampleFiles;
 class AdvTimerFile;
 class CatSys;
@@ -45,6 +46,7 @@ class MainMenus;
 class OneInstance;
 class PlanCtrl;
 class TCatSysDialog;
+class TTipForm;
 class TDueCtrl;
 class TimeRecorder;
 class View;
@@ -157,6 +159,23 @@ public:
     /// The due panel below the view on screen, or none.
     TDueCtrl* duePanel() const;
 
+    // Help and tips (TATLHelp.cpp).
+    /// Help › "Show tip": the tip window with the current tip.
+    void showTip();
+    /// Starts the help viewer on a help context (or hands the context to the viewer already open).
+    void openHelp(int context);
+    /// F1: the context of the focused control or the nearest parent that has one, else the view's.
+    void openHelpForFocus();
+    void openTutorial();
+    /// The help context of the window: the view's tag + 70.
+    int helpContext() const;
+    core::AppTips& tips() { return *m_tips; }
+    /// The tip window once it was shown, else none.
+    TTipForm* tipForm() const { return m_tipForm; }
+    /// The help viewer program and the pages folder it is started with.
+    std::string helpProgram() const;
+    std::string helpPagesFolder() const;
+
 Q_SIGNALS:
     /// Every second while the window is active and a session runs: its elapsed time; "" when deactivated.
     void runningTimeChanged(const QString& text);
@@ -165,6 +184,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     /// Routes the accelerators that the buttons of several bars share to the bar on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -227,6 +247,10 @@ private:
     void refreshDuePanel();
     /// The due panel lists what is due today: a new day brings new items.
     void refreshDuePanelAfterMidnight();
+    void setUpHelpAndTips();
+    /// The tip list of the language, or the English one where the language has none.
+    void loadTips();
+    void closeHelpViewer();
 
     AppContext& m_ctx;
     AppTexts m_texts;
@@ -281,6 +305,10 @@ private:
     int m_displayMode = 0;
 
     MainMenus* m_menus = nullptr;
+    std::unique_ptr<core::AppTips> m_tips;
+    TTipForm* m_tipForm = nullptr;
+    QTimer* m_tipTimer = nullptr; // opens the tip of the day once the window is on screen
+    bool m_shownOnce = false;
     // The entries whose state follows the window's.
     QAction* m_hideCompleted = nullptr;
     QAction* m_startAction = nullptr;
