@@ -64,8 +64,27 @@ void TCatStat::rebuild() {
 void TCatStat::recompute() {
     const core::CatSys* system = categorySystem();
     const core::AdvTimerFile& doc = m_treeContext.document();
-    m_activity = system != nullptr ? core::computeActivity(doc, *system, m_length, doc.now()) : core::Activity{};
+    if (system == nullptr) {
+        m_finished = m_activity = core::Activity{};
+    } else {
+        m_finished = core::computeActivity(doc, *system, m_length, doc.now(), core::ActivitySessions::Finished);
+        m_activity = core::withRunning(m_finished, doc, *system, doc.now());
+    }
     updateScrollRange(true);
+    viewport()->update();
+    if (m_heading != nullptr) {
+        m_heading->update();
+    }
+}
+
+void TCatStat::followClock() {
+    const core::CatSys* system = categorySystem();
+    if (system == nullptr) {
+        return;
+    }
+    const core::AdvTimerFile& doc = m_treeContext.document();
+    m_activity = core::withRunning(m_finished, doc, *system, doc.now());
+    updateScrollRange(false);
     viewport()->update();
     if (m_heading != nullptr) {
         m_heading->update();

@@ -34,6 +34,8 @@ public:
 
     /// Computes the buckets again and scrolls to the latest.
     void recompute();
+    /// Lets the running sessions' cells grow to the clock's time; the finished sessions are not read again.
+    void followClock();
     const core::Activity& activity() const { return m_activity; }
     /// The bucket in the strip's first cell.
     int firstVisibleBucket() const;
@@ -63,6 +65,7 @@ private:
     const core::DateTimeFormatter& m_dates;
     core::ActivityBucket m_length = core::ActivityBucket::Days;
     bool m_blocks = false;
+    core::Activity m_finished;
     core::Activity m_activity;
     StripHeading* m_heading = nullptr;
 };

@@ -123,7 +123,7 @@ void ActivityView::teardown(ViewFrame&) {
 void ActivityView::refresh() {
     // A change rebuilds the tree (and its buckets) by itself; only a running session's cell grows with the clock.
     if (m_stat != nullptr && !m_host.document().runningSessions().empty()) {
-        m_stat->recompute();
+        m_stat->followClock();
     }
 }
 

@@ -49,7 +49,8 @@ Activity::Amounts Activity::amounts(const Category* category, int from, int to) 
     return out;
 }
 
-Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, ActivityBucket length, double now) {
+Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, ActivityBucket length, double now,
+                         ActivitySessions which) {
     Activity result;
     result.length = length;
     const int index = doc.systemIndex(&system);
@@ -67,7 +68,7 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
     for (const Period* s : doc.filteredSessions()) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
-        if (stop < start) {
+        if (stop < start || (which == ActivitySessions::Finished && !s->stopped())) {
             continue;
         }
         const Category* c = s->categoryOf(static_cast<std::size_t>(index));
@@ -86,6 +87,7 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
         result.first = result.last = activityBucket(0, length);
         return result;
     }
+    result.anySession = true;
     result.first = activityBucket(earliest, length);
     result.last = activityBucket(latest, length);
 
@@ -102,6 +104,36 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
         Activity::Amounts sorted(buckets.begin(), buckets.end());
         std::sort(sorted.begin(), sorted.end());
         result.data().emplace(category, std::move(sorted));
+    }
+    return result;
+}
+
+Activity withRunning(const Activity& finished, const AdvTimerFile& doc, const CatSys& system, double now) {
+    Activity result = finished;
+    const int index = doc.systemIndex(&system);
+    if (index < 0) {
+        return result;
+    }
+    for (const Period* s : doc.runningSessions()) {
+        const double start = s->start();
+        const Category* c = s->categoryOf(static_cast<std::size_t>(index));
+        if (now < start || c == nullptr || !doc.passesSessionFilter(s)) {
+            continue;
+        }
+        const int bucket = activityBucket(start, result.length);
+        const int end = activityBucket(now, result.length);
+        result.first = result.anySession ? std::min(result.first, bucket) : bucket;
+        result.last = result.anySession ? std::max(result.last, end) : end;
+        result.anySession = true;
+        for (; c != nullptr; c = c->parent()) {
+            Activity::Amounts& amounts = result.data()[c];
+            auto it = std::lower_bound(amounts.begin(), amounts.end(), bucket,
+                                       [](const auto& e, int b) { return e.first < b; });
+            if (it == amounts.end() || it->first != bucket) {
+                it = amounts.insert(it, {bucket, 0.0});
+            }
+            it->second += now - start;
+        }
     }
     return result;
 }

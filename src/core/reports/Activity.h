@@ -32,6 +32,9 @@ public:
     int first = 0;
     int last = 0;
 
+    /// Whether any session counted; without one the range is the bucket of day 0.
+    bool anySession = false;
+
     int count() const { return last - first + 1; }
     /// Whether any session reached the category or one below it.
     bool hasData(const Category* category) const { return m_amounts.count(category) != 0; }
@@ -47,10 +50,18 @@ private:
     std::unordered_map<const Category*, Amounts> m_amounts;
 };
 
+/// Which sessions a computation counts.
+enum class ActivitySessions { All, Finished };
+
 /// One pass over the sessions that pass the document's filter: each counts its whole length (up to `now`
 /// while it runs) on the bucket of its start, on its category in `system` and every ancestor. Sessions that
 /// stop before they start are left out. Without sessions the range is the one bucket of day 0.
-Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, ActivityBucket length, double now);
+Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, ActivityBucket length, double now,
+                         ActivitySessions which = ActivitySessions::All);
+
+/// `finished` (computed from the finished sessions) with the running sessions added up to `now`: what the
+/// clock changes, without another pass over the document.
+Activity withRunning(const Activity& finished, const AdvTimerFile& doc, const CatSys& system, double now);
 
 /// The cell text of the hours mode: whole hours, one more past 30 minutes; empty below one second.
 std::string activityHoursText(double days);

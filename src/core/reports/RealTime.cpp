@@ -25,6 +25,25 @@ bool touches(double from, double to, const Period* s, double now) {
     return overlap(from, to, s->start(), s->effectiveStop(now)) > 0 || (!s->stopped() && s->start() < to);
 }
 
+// The live session of a gid, or none.
+const Period* sessionOf(const AdvTimerFile& doc, std::int32_t gid) {
+    const GidObj* object = doc.findObject(gid);
+    return object != nullptr && object->kind() == GidObj::Kind::Period && !object->deleted()
+               ? static_cast<const Period*>(object)
+               : nullptr;
+}
+
+std::vector<const Period*> sessionsOf(const AdvTimerFile& doc, const std::vector<std::int32_t>& gids) {
+    std::vector<const Period*> out;
+    out.reserve(gids.size());
+    for (std::int32_t gid : gids) {
+        if (const Period* s = sessionOf(doc, gid)) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
     const auto at = text.find(what);
     if (at != std::string::npos) {
@@ -47,19 +66,19 @@ void RealTimeStat::collect(const AdvTimerFile& doc, double now) {
     const double to = from + 7;
     for (const Period* s : doc.filteredSessions()) {
         if (touches(from, to, s, now)) {
-            m_week.push_back(s);
+            m_week.push_back(s->gid());
         }
     }
     m_collected = true;
-    takeToday(now);
+    takeToday(doc, now);
 }
 
-void RealTimeStat::takeToday(double now) {
+void RealTimeStat::takeToday(const AdvTimerFile& doc, double now) {
     m_today.clear();
     const double from = m_day;
-    for (const Period* s : m_week) {
+    for (const Period* s : sessionsOf(doc, m_week)) {
         if (touches(from, from + 1, s, now)) {
-            m_today.push_back(s);
+            m_today.push_back(s->gid());
         }
     }
 }
@@ -69,9 +88,9 @@ RealTimeTotals RealTimeStat::refresh(const AdvTimerFile& doc, double now) {
         collect(doc, now);
     } else if (dayNumber(now) != m_day) {
         m_day = dayNumber(now);
-        takeToday(now);
+        takeToday(doc, now);
     }
-    return realTimeTotals(m_today, m_week, now);
+    return realTimeTotals(sessionsOf(doc, m_today), sessionsOf(doc, m_week), now);
 }
 
 RealTimeTotals realTimeTotals(const std::vector<const Period*>& today, const std::vector<const Period*>& week,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,7 +27,8 @@ struct RealTimeTotals {
 };
 
 /// Today's and this week's sessions of the document's filter, kept so that the periodic refresh reads only
-/// them: the whole document is read when it changes, never on the clock.
+/// them: the whole document is read when it changes, never on the clock. Sessions are kept by gid, so one that
+/// a merge freed in between is passed over instead of read.
 class RealTimeStat {
 public:
     /// One pass over the filtered sessions: keeps those that overlap this week (today lies inside it).
@@ -35,17 +37,17 @@ public:
     /// week needs another pass over the document.
     RealTimeTotals refresh(const AdvTimerFile& doc, double now);
 
-    const std::vector<const Period*>& todaySessions() const { return m_today; }
-    const std::vector<const Period*>& weekSessions() const { return m_week; }
+    const std::vector<std::int32_t>& todaySessions() const { return m_today; }
+    const std::vector<std::int32_t>& weekSessions() const { return m_week; }
     /// The first days of today and of this week as collected.
     int day() const { return m_day; }
     int weekStart() const { return m_weekStart; }
 
 private:
-    void takeToday(double now);
+    void takeToday(const AdvTimerFile& doc, double now);
 
-    std::vector<const Period*> m_today;
-    std::vector<const Period*> m_week;
+    std::vector<std::int32_t> m_today;
+    std::vector<std::int32_t> m_week;
     int m_day = 0;
     int m_weekStart = 0;
     bool m_collected = false;

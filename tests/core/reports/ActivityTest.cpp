@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace horvik::core::testing {
 namespace {
 
@@ -59,6 +61,29 @@ TEST_F(ActivityTest, WeeksSeparateSaturdayFromTheNextSundayAndARunningSessionCou
     EXPECT_EQ(a.count(), 2);
     EXPECT_EQ(activityHoursText(a.amount(customerB, a.first)), "1");
     EXPECT_EQ(activityHoursText(a.amount(customerB, a.last)), "4");
+}
+
+TEST_F(ActivityTest, TheRunningSessionsAddedToTheFinishedOnesGiveTheWholeCount) {
+    const auto all = [this](const Activity& a) {
+        std::vector<std::pair<const Category*, Activity::Amounts>> out;
+        for (const Category* c : expandedRows(*projects)) {
+            out.emplace_back(c, a.amounts(c, a.first, a.last));
+        }
+        return std::tuple{a.first, a.last, out};
+    };
+    // Only running sessions: the finished part is empty and its range is taken from them.
+    running(at(2024, 3, 11, 8), customerB, coding, ann);
+    EXPECT_EQ(all(withRunning(computeActivity(d, *projects, ActivityBucket::Days, d.now(), ActivitySessions::Finished),
+                              d, *projects, d.now())),
+              all(days()));
+    session(at(2024, 3, 11, 9), at(2024, 3, 11, 10), design, coding, ann);
+    running(at(2024, 3, 13, 9), design, coding, ann);
+    running(at(2024, 3, 13, 9), customerA, meetings, ann);
+    d.setFilterCategory(activities, coding); // the meeting is filtered out, running or not
+    const Activity finished = computeActivity(d, *projects, ActivityBucket::Days, d.now(), ActivitySessions::Finished);
+    clock.advance(3 * kOneHour);
+    EXPECT_EQ(all(withRunning(finished, d, *projects, d.now())), all(days()));
+    EXPECT_EQ(activityHoursText(days().amount(projects->root(), dayBucket(at(2024, 3, 13)))), "4");
 }
 
 TEST_F(ActivityTest, FollowsTheDocumentFilter) {

@@ -102,7 +102,7 @@ TEST_F(RealTimeTest, ASessionAcrossSaturdayMidnightCountsOneHourInEachWeek) {
 
 TEST_F(RealTimeTest, ThePeriodicRefreshReadsOnlyTheCollectedSessions) {
     session(at(2024, 3, 12, 9), at(2024, 3, 12, 10), customerA, coding, ann); // Tuesday
-    session(at(2024, 3, 13, 8), at(2024, 3, 13, 9), customerB, coding, ann);  // Wednesday
+    Period* wednesday = session(at(2024, 3, 13, 8), at(2024, 3, 13, 9), customerB, coding, ann);
     session(at(2024, 3, 1, 8), at(2024, 3, 1, 9), customerB, coding, ann);    // an earlier week
     RealTimeStat stat;
     stat.collect(d, at(2024, 3, 13, 10));
@@ -120,6 +120,10 @@ TEST_F(RealTimeTest, ThePeriodicRefreshReadsOnlyTheCollectedSessions) {
     EXPECT_EQ(lengthText(thursday.today), "0:00");
     EXPECT_EQ(lengthText(thursday.week), "3:00");
     EXPECT_TRUE(stat.todaySessions().empty());
+
+    // A session deleted (or freed by a merge) since the collect is passed over, not read.
+    d.deleteSession(wednesday);
+    EXPECT_EQ(lengthText(stat.refresh(d, at(2024, 3, 14, 0, 5)).week), "2:00");
 }
 
 TEST_F(RealTimeTest, FollowsTheDocumentFilterAndSkipsSessionsThatStopBeforeTheyStart) {
