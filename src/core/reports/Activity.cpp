@@ -49,6 +49,51 @@ Activity::Amounts Activity::amounts(const Category* category, int from, int to) 
     return out;
 }
 
+namespace {
+
+bool byBucket(const std::pair<int, double>& a, const std::pair<int, double>& b) {
+    return a.first < b.first;
+}
+
+// Sorts by bucket (keeping the order of equal ones, so the sums do not depend on the sort) and adds up the
+// amounts of each bucket.
+void sumByBucket(Activity::Amounts& amounts) {
+    if (!std::is_sorted(amounts.begin(), amounts.end(), byBucket)) {
+        std::stable_sort(amounts.begin(), amounts.end(), byBucket);
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        if (out > 0 && amounts[out - 1].first == amounts[i].first) {
+            amounts[out - 1].second += amounts[i].second;
+        } else {
+            amounts[out++] = amounts[i];
+        }
+    }
+    amounts.resize(out);
+}
+
+// Two lists sorted by bucket as one, the amounts of a bucket in both added.
+Activity::Amounts merged(const Activity::Amounts& a, const Activity::Amounts& b) {
+    Activity::Amounts out;
+    out.reserve(a.size() + b.size());
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() || j != b.end()) {
+        if (j == b.end() || (i != a.end() && i->first < j->first)) {
+            out.push_back(*i++);
+        } else if (i == a.end() || j->first < i->first) {
+            out.push_back(*j++);
+        } else {
+            out.emplace_back(i->first, i->second + j->second);
+            ++i;
+            ++j;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, ActivityBucket length, double now,
                          ActivitySessions which) {
     Activity result;
@@ -58,13 +103,14 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
         result.first = result.last = activityBucket(0, length);
         return result;
     }
-    // First every session goes to its own category only; the ancestors then take the sums of their
-    // descendants, bucket by bucket, instead of every session walking up the tree.
-    std::unordered_map<const Category*, std::unordered_map<int, double>> own;
+    // First every session goes to its own category only, appended in the order the sessions come (mostly in
+    // time order); sorting and summing each category's list once is far cheaper than a lookup per session.
+    // The ancestors then take their descendants' sums by merging sorted lists.
+    std::unordered_map<const Category*, Activity::Amounts> own;
     double earliest = std::numeric_limits<double>::infinity();
     double latest = -std::numeric_limits<double>::infinity();
     const Category* lastCategory = nullptr;
-    std::unordered_map<int, double>* lastBuckets = nullptr;
+    Activity::Amounts* lastAmounts = nullptr;
     for (const Period* s : doc.filteredSessions()) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
@@ -79,9 +125,9 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
         latest = std::max(latest, stop);
         if (c != lastCategory) {
             lastCategory = c;
-            lastBuckets = &own[c];
+            lastAmounts = &own[c];
         }
-        (*lastBuckets)[activityBucket(start, length)] += stop - start;
+        lastAmounts->emplace_back(activityBucket(start, length), stop - start);
     }
     if (own.empty()) {
         result.first = result.last = activityBucket(0, length);
@@ -91,19 +137,12 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
     result.first = activityBucket(earliest, length);
     result.last = activityBucket(latest, length);
 
-    std::unordered_map<const Category*, std::unordered_map<int, double>> summed;
-    for (const auto& [category, buckets] : own) {
+    for (auto& [category, amounts] : own) {
+        sumByBucket(amounts);
         for (const Category* c = category; c != nullptr; c = c->parent()) {
-            auto& target = summed[c];
-            for (const auto& [bucket, amount] : buckets) {
-                target[bucket] += amount;
-            }
+            Activity::Amounts& target = result.data()[c];
+            target = target.empty() ? amounts : merged(target, amounts);
         }
-    }
-    for (auto& [category, buckets] : summed) {
-        Activity::Amounts sorted(buckets.begin(), buckets.end());
-        std::sort(sorted.begin(), sorted.end());
-        result.data().emplace(category, std::move(sorted));
     }
     return result;
 }
