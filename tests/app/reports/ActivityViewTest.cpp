@@ -128,6 +128,10 @@ void ActivityViewTest::activityShowsWeeksAsBlocksAndExportsTheShownRows() {
     QCOMPARE(stat->activity().count(), 5);
     QCOMPARE(core::activityHoursText(stat->activity().amount(leaf, stat->activity().last - 2)), std::string("3"));
 
+    QCoreApplication::processEvents();
+    QVERIFY(child<QWidget>(&w, "StripHeading")->isVisible());
+    save(w, QStringLiteral("view-activity-days.png"));
+
     child<QComboBox>(&w, "ActivityBucket")->setCurrentIndex(1);
     child<QComboBox>(&w, "ActivityDisplay")->setCurrentIndex(1);
     QCOMPARE(stat->bucketLength(), core::ActivityBucket::Weeks);
