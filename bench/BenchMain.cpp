@@ -14,6 +14,8 @@
 #include "core/model/AdvTimerFile.h"
 #include "core/records/Bytes.h"
 #include "core/records/RecordTags.h"
+#include "core/reports/Activity.h"
+#include "core/reports/RealTime.h"
 #include "core/reports/Statistics.h"
 #include "core/reports/Timesheet.h"
 #include "core/time/Clock.h"
@@ -21,6 +23,7 @@
 #include "platform/PosixFileAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,8 @@ int runsFor(std::size_t n) {
 
 // One start and stop takes about a microsecond; a run times this many and reports the time of one.
 constexpr int kStartStopsPerRun = 200;
+// One refresh of the real-time panel takes about a microsecond; a run times this many.
+constexpr int kRefreshesPerRun = 1000;
 // What the other copy appends before a merge_save.
 constexpr int kOtherCopySessions = 1000;
 constexpr std::size_t kTodoItems = 100000; // the to-do benchmarks stop growing here
@@ -257,6 +262,7 @@ private:
 
         startStop(doc, clock);
         todoList(doc, clock);
+        realTimeRefresh(doc, clock);
     }
 
     // The statistics window's layers (days, hours of the day) and a year's timesheet over every session.
@@ -281,6 +287,40 @@ private:
             }));
         }
         report("timesheet_52w", times, peakRssMb());
+
+        times.clear();
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] {
+                g_sink = g_sink + core::computeActivity(doc, *doc.systems().at(0), core::ActivityBucket::Days,
+                                                        clock.now())
+                                      .categoriesWithData();
+            }));
+        }
+        report("activity_days", times, peakRssMb());
+    }
+
+    // The real-time panel's periodic refresh, two weeks after everything the other benchmarks add: a week with
+    // the same twenty sessions and one running at every size, so only the document's size differs.
+    void realTimeRefresh(core::AdvTimerFile& doc, core::FixedClock& clock) {
+        const double now = std::floor(clock.now()) + 14 + 12 * core::kOneHour;
+        const double sunday = core::weekStartDay(now);
+        for (std::size_t i = 0; i < 20; ++i) {
+            addFinishedSession(doc, sunday + static_cast<double>(i % 4) + 8 * core::kOneHour + static_cast<double>(i) *
+                                                                                                core::kOneMinute, i);
+        }
+        doc.addSession(doc.newSession(now - core::kOneHour, categoriesFor(doc, 0)));
+        core::RealTimeStat stat;
+        stat.collect(doc, now);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            const double ms = timeMs([&] {
+                for (int i = 0; i < kRefreshesPerRun; ++i) {
+                    g_sink = g_sink + static_cast<std::uint64_t>(stat.refresh(doc, now + i * core::kOneSecond).running);
+                }
+            });
+            times.push_back(ms / kRefreshesPerRun);
+        }
+        report("rtstat_refresh", times, peakRssMb());
     }
 
     // The to-do list of up to 100,000 items: showing it, sorting it by another column, completing one item
@@ -399,6 +439,7 @@ void checkTargets(const Results& results, const std::map<std::size_t, std::int64
     std::fprintf(stderr, "# targets (ratios of medians, so the machine's speed cancels out)\n");
     check(results, "save_one flat", "save_one", 1000000, "save_one", 10000, 2);
     check(results, "start_stop flat", "start_stop", 1000000, "start_stop", 10000, 2);
+    check(results, "rtstat_refresh flat", "rtstat_refresh", 1000000, "rtstat_refresh", 10000, 2);
     for (const char* todo : {"todo_open", "todo_sort", "todo_complete"}) {
         const auto found = results.find({todo, 100000});
         if (found != results.end()) {
@@ -412,7 +453,7 @@ void checkTargets(const Results& results, const std::map<std::size_t, std::int64
     }
     check(results, "filter_change within 1x of read_floor", "filter_change", 100000, "read_floor", 100000, 1);
     for (std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
-        for (const char* report : {"stats_days", "stats_hours", "timesheet_52w"}) {
+        for (const char* report : {"stats_days", "stats_hours", "timesheet_52w", "activity_days"}) {
             check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
         }
     }

@@ -65,6 +65,8 @@ const std::vector<Command>& commands() {
         completeCommand(),
         editTodoCommand(),
         deleteTodoCommand(),
+        todayCommand(),
+        activityCommand(),
     };
     // clang-format on
     return kCommands;

@@ -57,5 +57,7 @@ Command todoCommand();
 Command completeCommand();
 Command editTodoCommand();
 Command deleteTodoCommand();
+Command todayCommand();
+Command activityCommand();
 
 } // namespace horvik::cli

@@ -55,6 +55,37 @@ TEST_F(ReportCommandsTest, TimesheetKeepsEveryDayColumnAndWritesToOut) {
     EXPECT_NE(r.out.find("\"2024-03-17 to 2024-03-23\""), std::string::npos);
 }
 
+TEST_F(ReportCommandsTest, TodayPrintsThePanelsNineLinesWithTheTargetsOfARunningSession) {
+    Result r = runCli({"today", db, "--now", "2024-03-12 16:00:00"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Time spent today:\t5:00\n4 hours reached:\t\n8 hours reached:\t\n\n"
+                     "Time spent this week:\t5:00\n36 hours reached:\t\n40 hours reached:\t\n\n"
+                     "Current time:\t16:00\n");
+    r = runCli({"start", db, "--now", "2024-03-12 16:00:00", "--cat", "Customer B", "--cat", "Coding", "--cat", "Bob"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"today", db, "--now", "2024-03-12 17:30:40", "--filter", "Bob"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Time spent today:\t3:31\n4 hours reached:\tat about 18:00\n8 hours reached:\tat about 22:00\n\n"
+                     "Time spent this week:\t3:31\n36 hours reached:\tnot today\n40 hours reached:\tnot today\n\n"
+                     "Current time:\t17:30\n");
+}
+
+TEST_F(ReportCommandsTest, ActivityWritesEveryBranchExpandedByDaysOrWeeks) {
+    Result r = runCli({"activity", db, "--system", "Projects", "--now", kNow});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "\"\",\"2024-03-12\"\r\n\"Projects\",\"5\"\r\n\"Customer A\",\"3\"\r\n"
+                     "\"Website\",\"3\"\r\n\"Customer B\",\"2\"\r\n");
+    r = runCli({"activity", db, "--system", "2", "--bucket", "weeks", "--filter", "Bob", "--now", kNow});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "\"\",\"2024-03-10\"\r\n\"Activities\",\"2\"\r\n\"Coding\"\r\n\"Meetings\",\"2\"\r\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"activity", db}, {"activity", db, "--system", "Nothing"}, {"activity", db, "--system", "1", "--bucket", "months"}}) {
+        r = runCli(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
 TEST_F(ReportCommandsTest, ReportUsageErrorsAndTheDatabaseAsTarget) {
     const std::vector<std::vector<std::string>> usage = {
         {"stats", db},

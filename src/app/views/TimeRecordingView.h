@@ -5,8 +5,10 @@
 
 namespace horvik::app {
 
+class RTStat;
+
 /// Time recording (view 1): choose a category in every tree and press Start; while a session runs, the
-/// running-session bar takes the place of the Start bar.
+/// running-session bar takes the place of the Start bar and the real-time panel fills the lower area.
 class TimeRecordingView : public CatTreesView {
 public:
     static constexpr ViewTraits kTraits{
@@ -23,8 +25,21 @@ public:
         .ownSplitHeights = false,
     };
 
-    explicit TimeRecordingView(ViewHost& host) : CatTreesView(host, core::TreeMode::RecordTree) {}
+    explicit TimeRecordingView(ViewHost& host);
+    ~TimeRecordingView() override;
     const ViewTraits& traits() const override { return kTraits; }
+
+    void build(ViewFrame& frame) override;
+    void teardown(ViewFrame& frame) override;
+    /// Besides the trees, the real-time panel's totals and targets follow the clock.
+    void refresh() override;
+
+    /// The real-time panel while a session runs, else none.
+    RTStat* realTimePanel() const { return m_rtStat; }
+
+private:
+    ViewHost& m_host;
+    RTStat* m_rtStat = nullptr;
 };
 
 } // namespace horvik::app

@@ -1,5 +1,6 @@
 #include "app/views/ViewRegistry.h"
 
+#include "app/views/ActivityView.h"
 #include "app/views/AdminView.h"
 #include "app/views/ManualEntryView.h"
 #include "app/views/NewTodoView.h"
@@ -38,6 +39,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<RelatedView>(),
         // Reports filling the content area.
         registration<TimesheetView>(),
+        registration<ActivityView>(),
     };
     return kViews;
 }
