@@ -3,6 +3,7 @@
 #include "HorvikVersion.h"
 #include "app/lists/AppTexts.h"
 #include "app/shell/AppContext.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
@@ -43,6 +44,10 @@ int startRoutine(int argc, char** argv) {
     const QString title = toQt(std::string(core::kProgramTitle));
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(toQt(std::string(kVersion)));
+    // Dialogs shown before the main window get the icon too; the desktop file name lets a Wayland compositor
+    // match the window with its launcher entry.
+    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("horvik"));
 
     // Outside the try: an error that ends the start is still worded from the language pack when one was read.
     core::Languages languages;

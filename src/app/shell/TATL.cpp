@@ -4,6 +4,7 @@
 #include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
@@ -75,6 +76,7 @@ TATL::TATL(AppContext& context)
       m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)),
       m_doc(&m_workspace->document()), m_observer([this] { documentChanged(); }) {
     setObjectName(QStringLiteral("TATL"));
+    setWindowIcon(appIcon());
     m_workspace->setPrompter(m_ctx.prompter);
     m_doc->setFormatter(&m_formatter);
     m_doc->setTranslator([this](const std::string& key) { return m_texts.translate(key); });
@@ -202,7 +204,9 @@ TATL::TATL(AppContext& context)
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
                                                                                               : viewtag::kMain);
-    if (m_state.showStartScreen) {
+    // A file given on the command line (a double click in the file manager) is what the user wants to see, on
+    // the very first start too; leaving the start screen this way clears its flag in buildView(), as its buttons do.
+    if (m_state.showStartScreen && m_ctx.arguments.empty()) {
         m_nav.setCurrent(viewtag::kStartScreen);
     }
 

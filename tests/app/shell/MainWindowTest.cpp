@@ -34,6 +34,7 @@ private Q_SLOTS:
     void firstStartGeneratesTheExamplesAndShowsTheStartScreen();
     void openingTheExampleBuildsTheMainView();
     void theStartScreenIsShownUntilItIsLeft();
+    void aFileGivenAtTheFirstStartOpensInTheMainView();
     void closingAnUntitledDatabaseWithChangesAsks();
     void cancellingTheSaveAtCloseKeepsTheWindowOpen();
     void closingSavesToTheCurrentFile();
@@ -65,6 +66,9 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     QVERIFY(w.state().examplesGenerated);
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
     QVERIFY2(f.prompter.asked.empty(), "a first start asks nothing");
+    // The window carries the launcher's icon at the small size of a title bar and the large one of a switcher.
+    const QList<QSize> iconSizes = w.windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
     // Views whose screens are not part of the program are not offered.
     for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1"}) {
         QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(offered)) != nullptr, offered);
@@ -124,6 +128,25 @@ void MainWindowTest::theStartScreenIsShownUntilItIsLeft() {
     app::TATL& w = f.start();
     QCOMPARE(w.currentView(), viewtag::kMain);
     QCOMPARE(w.currentFile(), f.settingsFolder() + "examples/Air conditioning.ppe");
+}
+
+void MainWindowTest::aFileGivenAtTheFirstStartOpensInTheMainView() {
+    // A double click on a database in the file manager before Horvik ever ran: the examples are made first, so
+    // one of them stands for the clicked file.
+    AppFixture f;
+    const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";
+    app::TATL& w = f.start({plastic});
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    QCOMPARE(w.currentFile(), plastic);
+    QVERIFY(child<app::TMain>(&w, "TMain")->isVisible());
+    QCOMPARE(w.frame().caption().toStdString(), f.text("menu.Main1"));
+    QVERIFY2(!w.state().showStartScreen, "opening a file leaves the start screen for good");
+    QVERIFY(f.close());
+
+    // The next plain start reopens that file instead of greeting again.
+    app::TATL& again = f.start();
+    QCOMPARE(again.currentView(), viewtag::kMain);
+    QCOMPARE(again.currentFile(), plastic);
 }
 
 void MainWindowTest::closingAnUntitledDatabaseWithChangesAsks() {
