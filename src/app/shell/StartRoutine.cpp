@@ -20,6 +20,7 @@
 #include "platform/SystemClock.h"
 #include "platform/UserFolders.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -62,8 +63,12 @@ int startRoutine(int argc, char** argv) {
         }
 
         const core::OptionsFile options(context.settingsFolder, platform::durableFileWriter());
+        // A file given to a second start (a double click in the file manager) opens in the running copy.
+        const QString file = context.arguments.empty()
+                                 ? QString()
+                                 : QFileInfo(toQt(context.arguments.front())).absoluteFilePath();
         if (options.oneInstancePerSettingsLoc() &&
-            OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)))) {
+            OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)), file)) {
             return 0;
         }
 

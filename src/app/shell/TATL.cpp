@@ -92,6 +92,10 @@ TATL::TATL(AppContext& context)
         m_oneInstance = new OneInstance(this);
         if (m_oneInstance->listen(OneInstance::instanceName(toQt(m_ctx.settingsFolder)))) {
             connect(m_oneInstance, &OneInstance::showRequested, this, &TATL::showFromOtherInstance);
+            // Queued: the open may ask whether to save first, which is no work for the socket's handler.
+            connect(
+                m_oneInstance, &OneInstance::openRequested, this,
+                [this](const QString& file) { openFromOtherInstance(fromQt(file)); }, Qt::QueuedConnection);
         }
     }
 
@@ -553,6 +557,14 @@ void TATL::showFromOtherInstance() {
     }
     raise();
     activateWindow();
+}
+
+void TATL::openFromOtherInstance(const std::string& path) {
+    // A dialog of this copy is waiting for the user: the file is not pulled away from under it.
+    if (path == m_currentFile || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    m_commands->open(path, viewtag::kMain);
 }
 
 // --- Language ------------------------------------------------------------------------------------------------------

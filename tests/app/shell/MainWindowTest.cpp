@@ -3,6 +3,7 @@
 #include "TreeFixture.h"
 
 #include "app/shell/HorvikApplication.h"
+#include "app/shell/OneInstance.h"
 #include "app/shell/ShellOpen.h"
 #include "app/shell/ViewFrame.h"
 #include "app/views/TMain.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <thread>
 
 using namespace horvik;
 using namespace horvik::test;
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void openingTheExampleBuildsTheMainView();
     void theStartScreenIsShownUntilItIsLeft();
     void aFileGivenAtTheFirstStartOpensInTheMainView();
+    void aFileGivenToASecondStartOpensInTheRunningCopy();
     void closingAnUntitledDatabaseWithChangesAsks();
     void cancellingTheSaveAtCloseKeepsTheWindowOpen();
     void closingSavesToTheCurrentFile();
@@ -147,6 +150,29 @@ void MainWindowTest::aFileGivenAtTheFirstStartOpensInTheMainView() {
     app::TATL& again = f.start();
     QCOMPARE(again.currentView(), viewtag::kMain);
     QCOMPARE(again.currentFile(), plastic);
+}
+
+void MainWindowTest::aFileGivenToASecondStartOpensInTheRunningCopy() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentView(), viewtag::kStartScreen);
+    // A name that needs its encoding on the way: a space and letters beyond ASCII.
+    const std::string team = f.path("Team ÄÖ 2024.ppe");
+    std::filesystem::copy_file(f.settingsFolder() + "examples/Plastic.ppe", team);
+
+    // The second start asks from its own thread, waiting for the answer as a second process would, while this
+    // copy's event loop runs.
+    bool answered = false;
+    std::thread second([&answered, &f, &team] {
+        answered = app::OneInstance::askRunningToShow(
+            app::OneInstance::instanceName(QString::fromStdString(f.settingsFolder())), QString::fromStdString(team));
+    });
+    QTRY_COMPARE(w.currentFile(), team);
+    second.join();
+    QVERIFY(answered);
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    QVERIFY(!w.state().showStartScreen);
+    QCOMPARE(w.document().systemCount(), std::size_t(4));
 }
 
 void MainWindowTest::closingAnUntitledDatabaseWithChangesAsks() {
