@@ -26,6 +26,7 @@ run: build
 
 # The Debian package of the programs built by `make build`: $(BUILD_DIR)/horvik_<version>_<arch>.deb.
 package: build
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && cpack
 
 # The tests run in a build with AddressSanitizer and UndefinedBehaviorSanitizer.

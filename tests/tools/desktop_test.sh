@@ -3,11 +3,12 @@
 # validators, the package holds what a desktop needs, and the programs installed from it (dpkg -x into a
 # temporary root) run and find their data. The file type recognises a database by its first bytes, and the
 # manual page and the shell completion know every command `horvik-cli --help` lists.
-# Usage: desktop_test.sh CPACK BUILD_DIR VERSION
+# Usage: desktop_test.sh CPACK BUILD_DIR VERSION SOURCE_DIR
 set -u
 cpack="$1"
 build="$2"
 version="$3"
+source_dir="$4"
 work=$(mktemp -d)
 horvik_pid=
 cleanup() {
@@ -53,6 +54,12 @@ share="$root/usr/share"
 desktop-file-validate "$share/applications/horvik.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$share/metainfo/horvik.metainfo.xml" > "$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+# The screenshots it names are pictures the widget tests take (into screenshots/ of the build folder).
+shots=$(sed -n 's|.*<image>.*/\([^/<]*\.png\)</image>.*|\1|p' "$share/metainfo/horvik.metainfo.xml")
+[ -n "$shots" ] || fail "the AppStream entry names no screenshot"
+for shot in $shots; do
+    grep -rqF "\"$shot\"" "$source_dir/tests/app" || fail "no widget test takes the screenshot $shot"
+done
 for page in horvik horvik-cli; do
     # man names every macro it cannot place on standard error.
     LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$share/man/man1/$page.1.gz" > "$work/$page.txt" 2> "$work/$page.err"
