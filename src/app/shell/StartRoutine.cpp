@@ -64,9 +64,8 @@ int startRoutine(int argc, char** argv) {
 
         const core::OptionsFile options(context.settingsFolder, platform::durableFileWriter());
         // A file given to a second start (a double click in the file manager) opens in the running copy.
-        const QString file = context.arguments.empty()
-                                 ? QString()
-                                 : QFileInfo(toQt(context.arguments.front())).absoluteFilePath();
+        const QString file =
+            context.arguments.empty() ? QString() : QFileInfo(toQt(context.arguments.front())).absoluteFilePath();
         if (options.oneInstancePerSettingsLoc() &&
             OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)), file)) {
             return 0;
