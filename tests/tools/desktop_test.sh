@@ -40,7 +40,8 @@ done
 paths=$(sed -E 's/^([^ ]+ +){5}//' <<< "$contents")
 extra=$(grep -v -e '^\./$' -e '^\./usr/' <<< "$paths")
 [ -z "$extra" ] || fail "outside /usr: $extra"
-bins=$(grep '^\./usr/bin/.' <<< "$paths" | grep -vx -e './usr/bin/horvik' -e './usr/bin/horvik-cli')
+# The programs are horvik and its companions horvik-*; tests and build tools (mkppx) have other names.
+bins=$(grep '^\./usr/bin/.' <<< "$paths" | grep -vE '^\./usr/bin/horvik(-[a-z]+)?$')
 [ -z "$bins" ] || fail "more in /usr/bin: $bins"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6network6 libc6; do
