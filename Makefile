@@ -8,7 +8,7 @@ CMAKE_FLAGS    ?=
 # What `make build` builds: the programs and the data they read (language packs, example templates), no tests.
 PROGRAMS       ?= horvik horvik-cli
 
-.PHONY: all deps build run test bench fuzz format clean
+.PHONY: all deps build run test package bench fuzz format clean
 
 all: build
 
@@ -23,6 +23,11 @@ build: deps $(BUILD_DIR)/build.ninja
 
 run: build
 	@./tools/run.sh $(BUILD_DIR)
+
+# The Debian package of the programs built by `make build`: $(BUILD_DIR)/horvik_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && cpack
 
 # The tests run in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps

@@ -4,10 +4,13 @@ set -euo pipefail
 
 # Beyond the compilers and Qt: qt6-base-dev-tools holds moc, libgl-dev the OpenGL headers Qt6Gui's CMake package
 # asks for, tzdata the time zone the tests run in, strace the fault-injection test, and fonts-dejavu-core the
-# font the widget tests fix.
+# font the widget tests fix. The rest check and build the Debian package: desktop-file-utils, appstream and man-db
+# validate the launcher, the AppStream entry and the manual pages, shared-mime-info and libglib2.0-bin (gio) build
+# and read back the file type, dpkg-dev and file let cpack find the package's dependencies.
 packages=(cmake ninja-build g++ make tzdata
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev strace fonts-dejavu-core)
+          libgtest-dev strace fonts-dejavu-core
+          desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin dpkg-dev file)
 # Optional extras: clang for the fuzz target and the sanitizer runtime.
 if [ "${HORVIK_WANT_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)

@@ -35,7 +35,7 @@ STANDIN
 chmod +x "$work"/bin/* "$work/sudo"
 
 everything="cmake ninja-build g++ make tzdata qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev strace
-fonts-dejavu-core"
+fonts-dejavu-core desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin dpkg-dev file"
 # run_case NAME UID WITH_SUDO INSTALLED_PACKAGES
 run_case() {
     case="$1"
@@ -66,7 +66,7 @@ expect_install "user with sudo" 1000 sudo sudo
 run_case "user without sudo" 1000 no-sudo "cmake make"
 [ "$rc" -ne 0 ] || fail "exit 0"
 [ -s "$work/apt.log" ] && fail "apt-get ran: $(cat "$work/apt.log")"
-grep -q "apt-get install --no-install-recommends ninja-build g++ tzdata .* fonts-dejavu-core$" "$work/err" ||
+grep -q "apt-get install --no-install-recommends ninja-build g++ tzdata .* fonts-dejavu-core .* file$" "$work/err" ||
     fail "no install command for the missing packages: $(cat "$work/err")"
 grep -qi "not found" "$work/err" && fail "a command was not found: $(cat "$work/err")"
 

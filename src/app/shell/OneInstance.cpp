@@ -10,6 +10,8 @@ namespace horvik::app {
 namespace {
 
 const QByteArray kShowRequest = "show\n";
+// "open " and the path, percent-encoded so that any byte of a file name, a line break too, fits on the line.
+const QByteArray kOpenRequest = "open ";
 const QByteArray kShownReply = "shown\n";
 // Room for the name inside a local socket path (sun_path holds 108 bytes, the temporary folder comes first).
 constexpr qsizetype kSocketPathLimit = 100;
@@ -33,13 +35,13 @@ QString OneInstance::instanceName(const QString& settingsFolder) {
     return name;
 }
 
-bool OneInstance::askRunningToShow(const QString& name, int timeoutMs) {
+bool OneInstance::askRunningToShow(const QString& name, const QString& file, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(kShowRequest);
+    socket.write(file.isEmpty() ? kShowRequest : kOpenRequest + file.toUtf8().toPercentEncoding() + '\n');
     socket.waitForBytesWritten(timeoutMs);
     // Whether or not the reply comes in time, a copy is running: this one must not start.
     socket.waitForReadyRead(timeoutMs);
@@ -72,10 +74,17 @@ void OneInstance::onConnection() {
             if (!socket->canReadLine()) {
                 return;
             }
-            if (socket->readLine() == kShowRequest) {
-                socket->write(kShownReply);
-                socket->flush();
-                Q_EMIT showRequested();
+            const QByteArray request = socket->readLine();
+            const bool open = request.startsWith(kOpenRequest) && request.endsWith('\n');
+            if (request != kShowRequest && !open) {
+                return;
+            }
+            socket->write(kShownReply);
+            socket->flush();
+            Q_EMIT showRequested();
+            if (open) {
+                const QByteArray encoded = request.mid(kOpenRequest.size()).chopped(1);
+                Q_EMIT openRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
             }
         });
     }

@@ -8,7 +8,7 @@ class QLocalServer;
 namespace horvik::app {
 
 /// One running copy per settings folder: the first copy listens under a name built from the folder; a second
-/// copy connects, asks the first to show its window, and ends.
+/// copy connects, asks the first to show its window (and to open the file it was given), and ends.
 class OneInstance : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +19,9 @@ public:
     /// socket paths are short (about 100 bytes), so a name that would not fit is replaced by a hash of it.
     static QString instanceName(const QString& settingsFolder);
 
-    /// Asks a running copy to show itself; true when one answered.
-    static bool askRunningToShow(const QString& name, int timeoutMs = 3000);
+    /// Asks a running copy to show itself, and to open `file` when one is given (an absolute path: the running
+    /// copy has a working folder of its own); true when one answered.
+    static bool askRunningToShow(const QString& name, const QString& file = {}, int timeoutMs = 3000);
 
     /// Starts answering under the name; false when that is not possible (the program then runs without it).
     bool listen(const QString& name);
@@ -28,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void showRequested();
+    /// After showRequested(), when the second copy was given a file.
+    void openRequested(const QString& file);
 
 private:
     void onConnection();

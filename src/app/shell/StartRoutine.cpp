@@ -3,6 +3,7 @@
 #include "HorvikVersion.h"
 #include "app/lists/AppTexts.h"
 #include "app/shell/AppContext.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/HorvikApplication.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
@@ -19,6 +20,7 @@
 #include "platform/SystemClock.h"
 #include "platform/UserFolders.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
@@ -45,6 +47,10 @@ int startRoutine(int argc, char** argv) {
     const QString title = toQt(std::string(core::kProgramTitle));
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(toQt(std::string(kVersion)));
+    // Dialogs shown before the main window get the icon too; the desktop file name lets a Wayland compositor
+    // match the window with its launcher entry.
+    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("horvik"));
 
     // Outside the try: an error that ends the start is still worded from the language pack when one was read.
     core::Languages languages;
@@ -59,8 +65,11 @@ int startRoutine(int argc, char** argv) {
         }
 
         const core::OptionsFile options(context.settingsFolder, platform::durableFileWriter());
+        // A file given to a second start (a double click in the file manager) opens in the running copy.
+        const QString file =
+            context.arguments.empty() ? QString() : QFileInfo(toQt(context.arguments.front())).absoluteFilePath();
         if (options.oneInstancePerSettingsLoc() &&
-            OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)))) {
+            OneInstance::askRunningToShow(OneInstance::instanceName(toQt(context.settingsFolder)), file)) {
             return 0;
         }
 

@@ -4,6 +4,7 @@
 #include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
@@ -76,6 +77,7 @@ TATL::TATL(AppContext& context)
       m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)),
       m_doc(&m_workspace->document()), m_observer([this] { documentChanged(); }) {
     setObjectName(QStringLiteral("TATL"));
+    setWindowIcon(appIcon());
     m_workspace->setPrompter(m_ctx.prompter);
     m_doc->setFormatter(&m_formatter);
     m_doc->setTranslator([this](const std::string& key) { return m_texts.translate(key); });
@@ -91,6 +93,10 @@ TATL::TATL(AppContext& context)
         m_oneInstance = new OneInstance(this);
         if (m_oneInstance->listen(OneInstance::instanceName(toQt(m_ctx.settingsFolder)))) {
             connect(m_oneInstance, &OneInstance::showRequested, this, &TATL::showFromOtherInstance);
+            // Queued: the open may ask whether to save first, which is no work for the socket's handler.
+            connect(
+                m_oneInstance, &OneInstance::openRequested, this,
+                [this](const QString& file) { openFromOtherInstance(fromQt(file)); }, Qt::QueuedConnection);
         }
     }
 
@@ -204,7 +210,9 @@ TATL::TATL(AppContext& context)
 
     m_nav.setCurrent(m_state.currentView == viewtag::kAdmin && viewAvailable(viewtag::kAdmin) ? viewtag::kAdmin
                                                                                               : viewtag::kMain);
-    if (m_state.showStartScreen) {
+    // A file given on the command line (a double click in the file manager) is what the user wants to see, on
+    // the very first start too; leaving the start screen this way clears its flag in buildView(), as its buttons do.
+    if (m_state.showStartScreen && m_ctx.arguments.empty()) {
         m_nav.setCurrent(viewtag::kStartScreen);
     }
 
@@ -551,6 +559,14 @@ void TATL::showFromOtherInstance() {
     }
     raise();
     activateWindow();
+}
+
+void TATL::openFromOtherInstance(const std::string& path) {
+    // A dialog of this copy is waiting for the user: the file is not pulled away from under it.
+    if (path == m_currentFile || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    m_commands->open(path, viewtag::kMain);
 }
 
 // --- Language ------------------------------------------------------------------------------------------------------

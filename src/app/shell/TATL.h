@@ -121,6 +121,8 @@ public:
     void persistJournalNow();
     /// Answers another start on the same settings folder: show this window.
     void showFromOtherInstance();
+    /// Another start on the same settings folder was given a file: open it here, as the open command does.
+    void openFromOtherInstance(const std::string& path);
     /// The end of the desktop session: stop a running session, save, keep the settings.
     void endOfSession();
     /// Lets the user pick the current user in the users tree.

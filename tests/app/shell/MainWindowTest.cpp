@@ -3,6 +3,7 @@
 #include "TreeFixture.h"
 
 #include "app/shell/HorvikApplication.h"
+#include "app/shell/OneInstance.h"
 #include "app/shell/ShellOpen.h"
 #include "app/shell/ViewFrame.h"
 #include "app/views/TMain.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <thread>
 
 using namespace horvik;
 using namespace horvik::test;
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void firstStartGeneratesTheExamplesAndShowsTheStartScreen();
     void openingTheExampleBuildsTheMainView();
     void theStartScreenIsShownUntilItIsLeft();
+    void aFileGivenAtTheFirstStartOpensInTheMainView();
+    void aFileGivenToASecondStartOpensInTheRunningCopy();
     void closingAnUntitledDatabaseWithChangesAsks();
     void cancellingTheSaveAtCloseKeepsTheWindowOpen();
     void closingSavesToTheCurrentFile();
@@ -65,6 +69,9 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     QVERIFY(w.state().examplesGenerated);
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
     QVERIFY2(f.prompter.asked.empty(), "a first start asks nothing");
+    // The window carries the launcher's icon at the small size of a title bar and the large one of a switcher.
+    const QList<QSize> iconSizes = w.windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
     // Views whose screens are not part of the program are not offered.
     for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1"}) {
         QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(offered)) != nullptr, offered);
@@ -124,6 +131,48 @@ void MainWindowTest::theStartScreenIsShownUntilItIsLeft() {
     app::TATL& w = f.start();
     QCOMPARE(w.currentView(), viewtag::kMain);
     QCOMPARE(w.currentFile(), f.settingsFolder() + "examples/Air conditioning.ppe");
+}
+
+void MainWindowTest::aFileGivenAtTheFirstStartOpensInTheMainView() {
+    // A double click on a database in the file manager before Horvik ever ran: the examples are made first, so
+    // one of them stands for the clicked file.
+    AppFixture f;
+    const std::string plastic = f.settingsFolder() + "examples/Plastic.ppe";
+    app::TATL& w = f.start({plastic});
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    QCOMPARE(w.currentFile(), plastic);
+    QVERIFY(child<app::TMain>(&w, "TMain")->isVisible());
+    QCOMPARE(w.frame().caption().toStdString(), f.text("menu.Main1"));
+    QVERIFY2(!w.state().showStartScreen, "opening a file leaves the start screen for good");
+    QVERIFY(f.close());
+
+    // The next plain start reopens that file instead of greeting again.
+    app::TATL& again = f.start();
+    QCOMPARE(again.currentView(), viewtag::kMain);
+    QCOMPARE(again.currentFile(), plastic);
+}
+
+void MainWindowTest::aFileGivenToASecondStartOpensInTheRunningCopy() {
+    AppFixture f;
+    app::TATL& w = f.start();
+    QCOMPARE(w.currentView(), viewtag::kStartScreen);
+    // A name that needs its encoding on the way: a space and letters beyond ASCII.
+    const std::string team = f.path("Team ÄÖ 2024.ppe");
+    std::filesystem::copy_file(f.settingsFolder() + "examples/Plastic.ppe", team);
+
+    // The second start asks from its own thread, waiting for the answer as a second process would, while this
+    // copy's event loop runs.
+    bool answered = false;
+    std::thread second([&answered, &f, &team] {
+        answered = app::OneInstance::askRunningToShow(
+            app::OneInstance::instanceName(QString::fromStdString(f.settingsFolder())), QString::fromStdString(team));
+    });
+    QTRY_COMPARE(w.currentFile(), team);
+    second.join();
+    QVERIFY(answered);
+    QCOMPARE(w.currentView(), viewtag::kMain);
+    QVERIFY(!w.state().showStartScreen);
+    QCOMPARE(w.document().systemCount(), std::size_t(4));
 }
 
 void MainWindowTest::closingAnUntitledDatabaseWithChangesAsks() {
