@@ -60,8 +60,8 @@ void AppFixture::useAllLanguages(const std::string& abbreviation) {
     context.languages = m_allLanguages.get();
     if (!abbreviation.empty()) {
         QFile ini(QString::fromStdString(m_settings + "options.ini"));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write("[Settings]\nLanguage=" + QByteArray::fromStdString(abbreviation) +
-                                                         "\n") < 0) {
+        if (!ini.open(QIODevice::WriteOnly) ||
+            ini.write("[Settings]\nLanguage=" + QByteArray::fromStdString(abbreviation) + "\n") < 0) {
             QTest::qFail("cannot write options.ini", __FILE__, __LINE__);
         }
     }

@@ -208,21 +208,26 @@ TEST(PackFaults, EachKindOfFaultIsNamed) {
          "Ok = OK\n" + kMeta + "[menu]\nFile = &Datei\nSave = S\n" + rest + "[menu]\nFile = &Datei\n",
          {"given twice: menu.File"}},
         {"a value dropped",
-         "Ok = OK\n" + kMeta + "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s\nOpenFailed = %s!\n"
-         "Reached = %1 h\nShare = 100%% fertig\n",
+         "Ok = OK\n" + kMeta +
+             "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s\nOpenFailed = %s!\n"
+             "Reached = %1 h\nShare = 100%% fertig\n",
          {"placeholders differ: msg.Move"}},
         {"a value added",
-         "Ok = OK\n" + kMeta + "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s -> %s\nOpenFailed = %s %s!\n"
-         "Reached = %1 h\nShare = 100%% fertig\n",
+         "Ok = OK\n" + kMeta +
+             "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s -> %s\nOpenFailed = %s %s!\n"
+             "Reached = %1 h\nShare = 100%% fertig\n",
          {"placeholders differ: msg.OpenFailed"}},
         {"a numbered marker lost",
-         "Ok = OK\n" + kMeta + "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s -> %s\nOpenFailed = %s!\n"
-         "Reached = 1 h\nShare = 100%% fertig\n",
+         "Ok = OK\n" + kMeta +
+             "[menu]\nFile = &Datei\nSave = S\n[msg]\nMove = %s -> %s\nOpenFailed = %s!\n"
+             "Reached = 1 h\nShare = 100%% fertig\n",
          {"placeholders differ: msg.Reached"}},
-        {"an accelerator lost", "Ok = OK\n" + kMeta + "[menu]\nFile = Datei\nSave = S\n" + rest,
+        {"an accelerator lost",
+         "Ok = OK\n" + kMeta + "[menu]\nFile = Datei\nSave = S\n" + rest,
          {"accelerator differs: menu.File"}},
         {"an empty text", "Ok =\n" + kMeta + "[menu]\nFile = &Datei\nSave = S\n" + rest, {"empty: Ok"}},
-        {"no abbreviation", "Ok = OK\n[meta]\nLanguage = Test\n[menu]\nFile = &Datei\nSave = S\n" + rest,
+        {"no abbreviation",
+         "Ok = OK\n[meta]\nLanguage = Test\n[menu]\nFile = &Datei\nSave = S\n" + rest,
          {"missing: meta.LanguageAbbreviation"}},
     };
     for (const Case& c : cases) {
