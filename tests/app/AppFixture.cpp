@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace horvik::test {
 
@@ -51,6 +52,22 @@ app::TATL& AppFixture::start(std::vector<std::string> arguments) {
 
 bool AppFixture::close() {
     return m_window->close();
+}
+
+void AppFixture::useAllLanguages(const std::string& abbreviation) {
+    m_allLanguages = std::make_unique<core::Languages>();
+    const auto errors = m_allLanguages->loadFolder(QCoreApplication::applicationDirPath().toStdString() + "/languages");
+    if (!errors.empty()) {
+        QTest::qFail(errors.front().c_str(), __FILE__, __LINE__);
+    }
+    context.languages = m_allLanguages.get();
+    if (!abbreviation.empty()) {
+        QFile ini(QString::fromStdString(m_settings + "options.ini"));
+        if (!ini.open(QIODevice::WriteOnly) ||
+            ini.write("[Settings]\nLanguage=" + QByteArray::fromStdString(abbreviation) + "\n") < 0) {
+            QTest::qFail("cannot write options.ini", __FILE__, __LINE__);
+        }
+    }
 }
 
 std::string AppFixture::path(const std::string& name) const {

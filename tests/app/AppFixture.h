@@ -107,6 +107,10 @@ public:
     void onNextDialog(std::function<int(QDialog&)> handler) { m_dialogs.push_back(std::move(handler)); }
     int dialogsLeft() const { return static_cast<int>(m_dialogs.size()); }
 
+    /// Gives the program every pack of the languages folder beside the test instead of the English one alone,
+    /// and when `abbreviation` is not empty chooses that language in options.ini for the next start.
+    void useAllLanguages(const std::string& abbreviation = {});
+
     std::string settingsFolder() const { return m_settings; }
     /// A path in the test's own scratch folder.
     std::string path(const std::string& name) const;
@@ -121,6 +125,7 @@ private:
     std::string m_settings;
     std::deque<std::function<int(QDialog&)>> m_dialogs;
     std::unique_ptr<app::TATL> m_window;
+    std::unique_ptr<core::Languages> m_allLanguages;
 };
 
 /// Finds a child by object name and type, failing the test when it is missing.

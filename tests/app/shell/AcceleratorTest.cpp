@@ -1,5 +1,5 @@
 // Accelerators across the whole window: within each menu the "&" letters differ, and no button of a view's
-// bars takes a letter of the menu bar, in any view and with or without a running session.
+// bars takes a letter of the menu bar, in any view, with or without a running session and in every language.
 #include "AppFixture.h"
 
 #include "app/views/ViewRegistry.h"
@@ -90,13 +90,24 @@ class AcceleratorTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void noViewHasAClashingAccelerator_data();
     void noViewHasAClashingAccelerator();
     void altSOpensTheSessionMenuAndLeavesTheRunningSessionAlone();
 };
 
+void AcceleratorTest::noViewHasAClashingAccelerator_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"EN", "DE", "FR"}) {
+        QTest::newRow(language) << QString::fromLatin1(language);
+    }
+}
+
 void AcceleratorTest::noViewHasAClashingAccelerator() {
+    QFETCH(QString, language);
     AppFixture f;
+    f.useAllLanguages(language.toStdString());
     app::TATL& w = f.start();
+    QCOMPARE(QString::fromStdString(w.options().language), language);
     QCOMPARE(w.currentView(), viewtag::kStartScreen);
     QStringList clashes = clashesOnScreen(w);
     QVERIFY(menuBarLetters(w).size() >= 6);

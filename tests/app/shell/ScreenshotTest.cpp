@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void startScreenAndMainView();
     void viewsWithCategoryTrees();
     void treesInASmallWindow();
+    void viewsInEachLanguage_data();
+    void viewsInEachLanguage();
 
 private:
     static void save(QWidget& window, const QString& name) {
@@ -96,6 +99,42 @@ void ScreenshotTest::treesInASmallWindow() {
     w.resize(500, 350);
     QCoreApplication::processEvents();
     save(w, QStringLiteral("view-administration-500x350.png"));
+}
+
+void ScreenshotTest::viewsInEachLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("de") << QStringLiteral("DE");
+    QTest::newRow("fr") << QStringLiteral("FR");
+}
+
+// The translated texts are longer than the English ones: the pictures show whether the bars still hold them.
+void ScreenshotTest::viewsInEachLanguage() {
+    QFETCH(QString, language);
+    const QString suffix = QLatin1Char('-') + language.toLower() + QStringLiteral(".png");
+    AppFixture f;
+    f.useAllLanguages(language.toStdString());
+    app::TATL& w = f.start();
+    w.resize(900, 640);
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    QCOMPARE(w.currentView(), core::viewtag::kMain);
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("main-view") + suffix);
+
+    w.goToView(core::viewtag::kTimeRecording);
+    QTRY_COMPARE(w.currentView(), core::viewtag::kTimeRecording);
+    QTest::mouseClick(child<QPushButton>(&w, "Start2"), Qt::LeftButton);
+    QTRY_VERIFY(child<QWidget>(&w, "RunningPanel")->isVisible());
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("view-time-recording-running") + suffix);
+
+    // The longest menu entries, shown as the menus open.
+    for (const char* name : {"File", "Extra1"}) {
+        auto* menu = child<QMenu>(&w, name);
+        menu->popup(w.mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(menu->isVisible());
+        save(*menu, QStringLiteral("menu-") + QString::fromLatin1(name).toLower() + suffix);
+        menu->close();
+    }
 }
 
 HORVIK_TEST_MAIN(new ScreenshotTest)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void anIntervalThatIsNotAPositiveNumberKeepsTheDialogOpen();
     void okStoresTheOptionsAndTheAutostartEntry();
     void anUnchosenLanguageIsAskedForAtStart();
+    void everyPackIsOfferedAndAChoiceRetranslatesTheWindow();
 };
 
 void SettingsTest::theTrayChoicesHangTogether() {
@@ -162,6 +164,48 @@ void SettingsTest::anUnchosenLanguageIsAskedForAtStart() {
     QCOMPARE(f.dialogsLeft(), 0);
     QCOMPARE(w.options().language, std::string("EN"));
     QCOMPARE(storedOptions(f).language, std::string("EN"));
+}
+
+void SettingsTest::everyPackIsOfferedAndAChoiceRetranslatesTheWindow() {
+    AppFixture f;
+    f.useAllLanguages();
+    app::TATL& w = f.start();
+    QTest::mouseClick(child<QPushButton>(&w, "OpenExample"), Qt::LeftButton);
+    auto* fileMenu = child<QMenu>(&w, "File");
+    QCOMPARE(fileMenu->title(), QStringLiteral("&File"));
+
+    QStringList offered;
+    const auto choose = [&offered](const QString& language) {
+        return [&offered, language](QDialog& d) {
+            auto* combo = d.findChild<QComboBox*>(QStringLiteral("LanCombo"));
+            offered.clear();
+            for (int i = 0; i < combo->count(); ++i) {
+                offered << combo->itemText(i);
+            }
+            combo->setCurrentIndex(combo->findText(language));
+            return clickOk(d);
+        };
+    };
+    f.onNextDialog(choose(QStringLiteral("Deutsch")));
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    // Sorted by file name, so English stays the first pack a new user is offered.
+    QCOMPARE(offered, (QStringList{QStringLiteral("English"), QStringLiteral("Français"), QStringLiteral("Deutsch")}));
+    QCOMPARE(w.options().language, std::string("DE"));
+    QCOMPARE(storedOptions(f).language, std::string("DE"));
+    QCOMPARE(fileMenu->title(), QStringLiteral("&Datei"));
+    QCOMPARE(w.findChild<QAction*>(QStringLiteral("EditSettings"))->text(), QStringLiteral("&Einstellungen..."));
+    QCOMPARE(w.currentView(), core::viewtag::kMain);
+    // The view on screen is built anew in the new language.
+    QCOMPARE(child<QPushButton>(&w, "ToAdmin")->text(), QStringLiteral("Verwaltung"));
+
+    f.onNextDialog(choose(QStringLiteral("Français")));
+    w.findChild<QAction*>(QStringLiteral("EditSettings"))->trigger();
+    QCOMPARE(fileMenu->title(), QStringLiteral("&Fichier"));
+    QCOMPARE(f.dialogsLeft(), 0);
+
+    // The next start comes up in the language chosen last.
+    QVERIFY(f.close());
+    QCOMPARE(f.start().findChild<QMenu*>(QStringLiteral("File"))->title(), QStringLiteral("&Fichier"));
 }
 
 HORVIK_TEST_MAIN(new SettingsTest)
