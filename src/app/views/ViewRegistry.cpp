@@ -1,6 +1,7 @@
 #include "app/views/ViewRegistry.h"
 
 #include "app/views/AdminView.h"
+#include "app/views/CalendarView.h"
 #include "app/views/ManualEntryView.h"
 #include "app/views/NewTodoView.h"
 #include "app/views/RelatedView.h"
@@ -38,6 +39,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         registration<RelatedView>(),
         // Reports filling the content area.
         registration<TimesheetView>(),
+        registration<CalendarView>(),
     };
     return kViews;
 }
