@@ -66,10 +66,10 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     QCOMPARE(w.windowTitle().toStdString(), "Horvik - " + f.text("project.DefaultName"));
     QVERIFY2(f.prompter.asked.empty(), "a first start asks nothing");
     // Views whose screens are not part of the program are not offered.
-    for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1"}) {
+    for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1", "Calendar1"}) {
         QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(offered)) != nullptr, offered);
     }
-    QVERIFY(w.findChild<QAction*>(QStringLiteral("Calendar1")) == nullptr);
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("Activity1")) == nullptr);
 
     // Another first start on the same day, at another hour, writes the very same files.
     AppFixture other;
