@@ -31,8 +31,7 @@ constexpr int kTodoImage = 14;
 HvkCalendar::HvkCalendar(core::AdvTimerFile& document, const TreeImages& images, double rowHeightFactor,
                          QWidget* parent)
     : QWidget(parent), m_doc(&document), m_images(images), m_rowFactor(rowHeightFactor),
-      m_grid(std::floor(document.now()), 6),
-      m_observer(std::make_unique<ListDocView<HvkCalendar>>(document, *this)) {
+      m_grid(std::floor(document.now()), 6), m_observer(std::make_unique<ListDocView<HvkCalendar>>(document, *this)) {
     setObjectName(QStringLiteral("HvkCalendar"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 80);
@@ -200,8 +199,7 @@ void HvkCalendar::paintDay(QPainter& painter, int date, const QRect& rect, bool 
     painter.setFont(bold);
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, kDateBand), back);
     const QDate qdate = qtDate(date);
-    const QString label =
-        QLocale().toString(qdate, qdate.day() == 1 ? QStringLiteral("d MMM") : QStringLiteral("d"));
+    const QString label = QLocale().toString(qdate, qdate.day() == 1 ? QStringLiteral("d MMM") : QStringLiteral("d"));
     const QFontMetrics boldMetrics(bold);
     const QPoint at(rect.left() + kTextLeft, rect.top() + kTextTop + boldMetrics.ascent());
     painter.drawText(at, label);
@@ -239,9 +237,8 @@ void HvkCalendar::paintDay(QPainter& painter, int date, const QRect& rect, bool 
     if (m_contents.sessions) {
         for (const core::CalEntry& entry : content->sessions) {
             const core::DayBar bar = core::dayBar(entry.start, entry.stop, date, rect.width());
-            painter.fillRect(QRect(rect.left() + bar.left, y + kLaneStep * entry.lane, bar.right - bar.left,
-                                   kBarHeight),
-                             text);
+            painter.fillRect(
+                QRect(rect.left() + bar.left, y + kLaneStep * entry.lane, bar.right - bar.left, kBarHeight), text);
         }
     }
     painter.restore();

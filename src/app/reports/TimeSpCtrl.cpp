@@ -2,10 +2,10 @@
 
 #include "app/lists/SessionCells.h"
 #include "core/model/AdvTimerFile.h"
-#include "core/util/Prompter.h"
 #include "core/reports/DayList.h"
 #include "core/reports/SessionList.h"
 #include "core/time/DateTime.h"
+#include "core/util/Prompter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,11 +28,11 @@ TimeSpCtrl::TimeSpCtrl(core::AdvTimerFile& document, const TreeImages& images, d
                        QWidget* parent)
     : QTableView(parent), m_doc(&document), m_services(std::move(services)), m_day(core::dayNumber(date)) {
     setObjectName(QStringLiteral("TimeSpCtrl"));
-    m_model = new SessionRowsModel(
-        document, images,
-        {[this] { return m_sessions.size(); },
-         [this](std::size_t row) { return row < m_sessions.size() ? m_sessions[row] : nullptr; }},
-        false, true, 0, this);
+    m_model =
+        new SessionRowsModel(document, images,
+                             {[this] { return m_sessions.size(); },
+                              [this](std::size_t row) { return row < m_sessions.size() ? m_sessions[row] : nullptr; }},
+                             false, true, 0, this);
     setModel(m_model);
     setItemDelegate(new SessionCellDelegate(kPathMargin, this));
     setSelectionMode(QAbstractItemView::SingleSelection);

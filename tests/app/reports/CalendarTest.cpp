@@ -2,7 +2,10 @@
 // added, chosen and deleted, the day list's export, and the calendar view with its bar.
 #include "AppFixture.h"
 
+#include "app/lists/TCatSysDialog.h"
+#include "app/lists/TCatTree.h"
 #include "app/lists/TListForm.h"
+#include "app/lists/TSessionForm.h"
 #include "app/reports/HvkCalendar.h"
 #include "app/reports/TimeSpCtrl.h"
 #include "app/shell/FixedBars.h"
@@ -128,9 +131,39 @@ void CalendarTest::manualEntryShowsAnAddedSessionAtOnceAndDeletesItFromTheDayLis
     QTest::mouseClick(child<QPushButton>(&w, "ExportDayB"), Qt::LeftButton);
     const QByteArray bytes = readAll(csvPath);
     QCOMPARE(bytes, QByteArray::fromStdString(core::dayListCsv(doc, dayOf(3, 12))));
-    QVERIFY(bytes.startsWith(QByteArray::fromStdString("\"" + f.text("TimeSpan") + "\",\"" +
-                                                       f.text("session.Length") + "\",")));
+    QVERIFY(bytes.startsWith(
+        QByteArray::fromStdString("\"" + f.text("TimeSpan") + "\",\"" + f.text("session.Length") + "\",")));
     QVERIFY(bytes.contains(QByteArray::fromStdString("\"" + doc.text(added) + "\",\"1:15\",")));
+
+    // Enter on the time span edits the session; on a tree's column it moves the session in that tree.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 1));
+    bool edited = false;
+    f.onNextDialog([&](QDialog& dialog) {
+        edited = qobject_cast<app::TSessionForm*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(edited);
+    core::Category* customer = doc.systems()[0]->root()->children().front();
+    QString caption;
+    f.onNextDialog([&](QDialog& d) {
+        auto* dialog = qobject_cast<app::TCatSysDialog*>(&d);
+        auto* picker = dialog != nullptr ? dialog->Panel1->findChild<app::TCatTree*>() : nullptr;
+        if (picker == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        caption = dialog->windowTitle();
+        picker->reveal(customer);
+        dialog->OkBut->click();
+        return d.result();
+    });
+    list->setCurrentIndex(list->model()->index(0, 3));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(caption.toStdString(), f.text("session.move.caption"));
+    QCOMPARE(added->categoryOf(0), customer);
+    QCOMPARE(list->sessions().front(), added);
+    QCOMPARE(list->model()->index(0, 3).data().toString().toStdString(), customer->name());
 
     // Delete on its row asks; No keeps it, Yes deletes it from the document, the list and the calendar.
     list->setFocus();

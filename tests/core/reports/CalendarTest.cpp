@@ -54,9 +54,9 @@ TEST_F(CalendarTest, SessionAcrossMidnightCountsOnBothDaysAndNothingOutsideTheRa
 }
 
 TEST_F(CalendarTest, RunningSessionEndsNowAndBackwardSessionsAreSkipped) {
-    add(at(3, 14, 10), 0);                  // running: two hours until the clock's noon
-    add(at(3, 14, 9), at(3, 14, 8));        // stop before start
-    add(at(3, 14, 11), at(3, 13, 11));      // stop a day before start
+    add(at(3, 14, 10), 0);             // running: two hours until the clock's noon
+    add(at(3, 14, 9), at(3, 14, 8));   // stop before start
+    add(at(3, 14, 11), at(3, 13, 11)); // stop a day before start
     const auto days = calendarDays(d, dayOf(3, 13), 3, {});
     EXPECT_TRUE(days[0].sessions.empty());
     ASSERT_EQ(days[1].sessions.size(), 1U);
@@ -114,7 +114,9 @@ TEST(CalendarLanes, OverlapOfAMinuteOrMoreOpensANewLane) {
         {"half an hour", {{t(9), t(10)}, {t(9, 30), t(11)}}, {0, 1}},
         {"third overlaps only the second", {{t(9), t(10)}, {t(9, 30), t(11)}, {t(10, 30), t(12)}}, {0, 1, 0}},
         {"third overlaps both", {{t(9), t(10)}, {t(9, 30), t(11)}, {t(9, 45), t(12)}}, {0, 1, 2}},
-        {"touching sessions beside a long one share its neighbour lane", {{t(9), t(12)}, {t(9), t(10)}, {t(10), t(11)}, {t(11), t(13)}}, {0, 1, 1, 1}},
+        {"touching sessions beside a long one share its neighbour lane",
+         {{t(9), t(12)}, {t(9), t(10)}, {t(10), t(11)}, {t(11), t(13)}},
+         {0, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         std::vector<CalEntry> entries;
@@ -169,7 +171,7 @@ TEST(CalendarGrid, MonthStepsKeepTheDayOfMonthOrGoThirtyDays) {
     };
     const Case cases[] = {
         {at(1, 15, 0), true, at(2, 15, 0)},
-        {at(1, 31, 0), true, at(3, 1, 0)},  // 2024 is a leap year: no 31 February, 30 days on
+        {at(1, 31, 0), true, at(3, 1, 0)}, // 2024 is a leap year: no 31 February, 30 days on
         {encodeDate(2023, 1, 31), true, encodeDate(2023, 3, 2)},
         {at(3, 31, 0), false, at(3, 1, 0)}, // none of 3, 2, 1 March or 29 February is a 31st
         {at(3, 15, 0), false, at(2, 15, 0)},
