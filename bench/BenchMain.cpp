@@ -15,6 +15,8 @@
 #include "core/records/Bytes.h"
 #include "core/records/RecordTags.h"
 #include "core/reports/Activity.h"
+#include "core/reports/Calendar.h"
+#include "core/reports/DayList.h"
 #include "core/reports/RealTime.h"
 #include "core/reports/Statistics.h"
 #include "core/reports/Timesheet.h"
@@ -252,6 +254,7 @@ private:
         report("filter_change", times, peakRssMb());
 
         reports(doc, clock);
+        calendar(doc, clock);
 
         times.clear();
         for (int r = 0; r < m_runs; ++r) {
@@ -321,6 +324,26 @@ private:
             times.push_back(ms / kRefreshesPerRun);
         }
         report("rtstat_refresh", times, peakRssMb());
+    }
+
+    // The calendar's five weeks around today and the manual entry's list of yesterday's sessions, as each is
+    // computed anew after every change of the document.
+    void calendar(core::AdvTimerFile& doc, core::FixedClock& clock) {
+        const core::CalendarGrid grid(clock.now(), 6);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] {
+                const auto days = core::calendarDays(doc, grid.firstDay(), grid.dayCount(), {true, true});
+                g_sink = g_sink + days.size() + days.back().sessions.size();
+            }));
+        }
+        report("calendar_month", times, peakRssMb());
+        const int yesterday = core::dayNumber(clock.now()) - 1;
+        times.clear();
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeMs([&] { g_sink = g_sink + core::dayListSessions(doc, yesterday).size(); }));
+        }
+        report("day_list", times, peakRssMb());
     }
 
     // The to-do list of up to 100,000 items: showing it, sorting it by another column, completing one item
@@ -454,6 +477,9 @@ void checkTargets(const Results& results, const std::map<std::size_t, std::int64
     check(results, "filter_change within 1x of read_floor", "filter_change", 100000, "read_floor", 100000, 1);
     for (std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
         for (const char* report : {"stats_days", "stats_hours", "timesheet_52w", "activity_days"}) {
+            check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
+        }
+        for (const char* report : {"calendar_month", "day_list"}) {
             check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
         }
     }

@@ -4,7 +4,6 @@
 
 #include "core/reports/SessionList.h"
 #include "core/time/DateTime.h"
-#include "core/time/DateTimeFormatter.h"
 #include "core/util/Error.h"
 
 #include <ostream>
@@ -13,18 +12,9 @@ namespace horvik::cli {
 
 namespace {
 
-// The tool's dates and times: ISO dates and 24-hour times without seconds, whatever the locale.
-class CliFormatter final : public core::DateTimeFormatter {
-public:
-    std::string shortDate(double dateTime) const override { return core::formatIsoDate(dateTime); }
-    std::string time(double dateTime) const override { return shortTime(dateTime); }
-    std::string shortTime(double dateTime) const override { return core::formatIsoTime(dateTime).substr(0, 5); }
-};
-
 int run(Invocation& in) {
     core::AdvTimerFile& doc = in.doc();
-    static const CliFormatter kFormatter;
-    doc.setFormatter(&kFormatter);
+    useCliDates(doc);
     applyFilter(doc, in.options());
     core::SessionListQuery query;
     if (auto cat = in.options().one("cat")) {

@@ -53,6 +53,7 @@ const std::vector<Command>& commands() {
         statsCommand(),
         timesheetCommand(),
         sessionsCommand(),
+        dayCommand(),
         editSessionCommand(),
         deleteSessionCommand(),
         addCategoryCommand(),

@@ -45,6 +45,7 @@ Command addTodoCommand();
 Command statsCommand();
 Command timesheetCommand();
 Command sessionsCommand();
+Command dayCommand();
 Command editSessionCommand();
 Command deleteSessionCommand();
 Command addCategoryCommand();

@@ -3,6 +3,7 @@
 #include "core/database/FileAccess.h"
 #include "core/lang/ErrorText.h"
 #include "core/time/DateTime.h"
+#include "core/time/DateTimeFormatter.h"
 #include "core/time/TimeSpan.h"
 #include "core/util/Error.h"
 #include "platform/SystemClock.h"
@@ -264,6 +265,22 @@ void applyFilter(AdvTimerFile& doc, const CliOptions& options) {
         doc.setFilterCategory(c->system(), c);
     }
     doc.setHideCompleted(options.flag("hide-completed"));
+}
+
+namespace {
+
+class CliFormatter final : public core::DateTimeFormatter {
+public:
+    std::string shortDate(double dateTime) const override { return core::formatIsoDate(dateTime); }
+    std::string time(double dateTime) const override { return shortTime(dateTime); }
+    std::string shortTime(double dateTime) const override { return core::formatIsoTime(dateTime).substr(0, 5); }
+};
+
+} // namespace
+
+void useCliDates(core::AdvTimerFile& doc) {
+    static const CliFormatter kFormatter;
+    doc.setFormatter(&kFormatter);
 }
 
 } // namespace horvik::cli

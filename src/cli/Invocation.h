@@ -98,5 +98,8 @@ std::vector<OptionSpec> filterOptions();
 std::vector<OptionSpec> reportOptions();
 /// Sets the document's filter from the FILTER options.
 void applyFilter(core::AdvTimerFile& doc, const CliOptions& options);
+/// Makes the document write the tool's dates and times: ISO dates and 24-hour times without seconds, whatever
+/// the locale.
+void useCliDates(core::AdvTimerFile& doc);
 
 } // namespace horvik::cli

@@ -136,3 +136,28 @@ TEST_F(SessionsCliTest, DeleteSessionStopsARunningOneFirst) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(sessions(), kHeader + kAfternoon + kMorning);
 }
+
+TEST_F(SessionsCliTest, DayPrintsTheDayListWithWholeTimeSpansLatestFirst) {
+    const auto day = [this](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"day", db, "--now", kNow};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = runCli(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    };
+    EXPECT_EQ(day({"--date", "2024-03-12"}), kHeader + kAfternoon + kMorning);
+    EXPECT_EQ(day({"--date", "2024-03-12", "--filter", "Ann"}), kHeader + kMorning);
+    EXPECT_EQ(day({"--date", "2024-03-11"}), kHeader);
+    // A session past midnight is listed on both days with its whole time span, below the later starts.
+    added("2024-03-11 22:00:00", "2024-03-12 01:00:00");
+    const std::string night = "\"2024-03-11 22:00 - 2024-03-12 01:00\",\"3:00\",\"Customer B\",\"Coding\",\"Ann\"\r\n";
+    EXPECT_EQ(day({"--date", "2024-03-12"}), kHeader + kAfternoon + kMorning + night);
+    EXPECT_EQ(day({"--date", "2024-03-11"}), kHeader + night);
+
+    const std::string out = dir / "day.csv";
+    EXPECT_EQ(day({"--date", "2024-03-11", "--out", out}), "");
+    EXPECT_EQ(readFile(out), kHeader + night);
+    EXPECT_EQ(runCli({"day", db}).code, 2);
+    EXPECT_EQ(runCli({"day", db, "--date", "2024-02-30"}).code, 2);
+    EXPECT_EQ(runCli({"day", dir / "missing.ppe", "--date", "2024-03-12"}).code, 1);
+}

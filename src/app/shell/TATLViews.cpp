@@ -70,6 +70,13 @@ public:
     void addManualSession() override { m_window.recorder().addSession(); }
     void startRecording() override { m_window.recorder().start(); }
     bool recording() const override { return m_window.running(); }
+    void stopRecording() override { m_window.recorder().stop(); }
+    bool onlyMe() const override { return m_window.m_onlyMe; }
+    void setOnlyMe(bool on) override { m_window.setOnlyMe(on); }
+    FixedBars* fixedBars() override { return &m_window.bars(); }
+    void listSessions(core::Category* category, std::optional<int> day) override {
+        m_window.listSessions(category, day);
+    }
 
 private:
     TATL& m_window;

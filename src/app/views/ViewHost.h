@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class QDialog;
 
 namespace horvik::core {
 class AdvTimerFile;
+class Category;
 class DateTimeFormatter;
 class Period;
 } // namespace horvik::core
@@ -14,6 +16,7 @@ namespace horvik::app {
 
 class AppTexts;
 class CatTreeContext;
+class FixedBars;
 struct ExportServices;
 class TCatSysDialog;
 
@@ -53,6 +56,13 @@ public:
     virtual void startRecording() {}
     /// Whether a session is being recorded.
     virtual bool recording() const { return false; }
+    /// Stops the running session as the window's start/stop command does.
+    virtual void stopRecording() {}
+    /// "Only show my data": whether the users tree's filter is the current user.
+    virtual bool onlyMe() const { return true; }
+    virtual void setOnlyMe(bool) {}
+    /// The window's fixed bars (the manual entry's date lives there); none without a window.
+    virtual FixedBars* fixedBars() { return nullptr; }
 
     /// A tree's selection changed (it is already written into its category system).
     virtual void treeSelectionChanged() = 0;
@@ -66,6 +76,8 @@ public:
     virtual void panelsMoved() = 0;
     /// Opens the session editor for a session of the document; what the user changes goes through the document.
     virtual void editSession(core::Period& session) = 0;
+    /// The session list window of a category (none: every session), optionally of one day only.
+    virtual void listSessions(core::Category*, std::optional<int>) {}
 };
 
 } // namespace horvik::app

@@ -2,6 +2,7 @@
 
 #include "app/views/ActivityView.h"
 #include "app/views/AdminView.h"
+#include "app/views/CalendarView.h"
 #include "app/views/ManualEntryView.h"
 #include "app/views/NewTodoView.h"
 #include "app/views/RelatedView.h"
@@ -40,6 +41,7 @@ const std::vector<ViewRegistration>& registeredViews() {
         // Reports filling the content area.
         registration<TimesheetView>(),
         registration<ActivityView>(),
+        registration<CalendarView>(),
     };
     return kViews;
 }

@@ -72,11 +72,11 @@ void MainWindowTest::firstStartGeneratesTheExamplesAndShowsTheStartScreen() {
     // The window carries the launcher's icon at the small size of a title bar and the large one of a switcher.
     const QList<QSize> iconSizes = w.windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
-    // Views whose screens are not part of the program are not offered.
-    for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1"}) {
+    // Every view has its entry in the View menu.
+    for (const char* offered : {"Main1", "Admin1", "TimeRec1", "Manual1", "Calendar1", "Activity1", "Timesheets1",
+                                "Stats1", "Todo1", "Session1", "Related1"}) {
         QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(offered)) != nullptr, offered);
     }
-    QVERIFY(w.findChild<QAction*>(QStringLiteral("Calendar1")) == nullptr);
 
     // Another first start on the same day, at another hour, writes the very same files.
     AppFixture other;
