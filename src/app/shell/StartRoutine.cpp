@@ -7,6 +7,7 @@
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
 #include "app/shell/ShellOpen.h"
+#include "app/shell/ShutdownSignals.h"
 #include "app/shell/TATL.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
@@ -62,6 +63,19 @@ int startRoutine(int argc, char** argv) {
             return 0;
         }
 
+        // A signal before the window is up ends the program at once, as it always did: nothing is open yet, or a
+        // journal file keeps what was. After that the window stops in order.
+        TATL* ready = nullptr;
+        ShutdownSignals signals_;
+        QObject::connect(&signals_, &ShutdownSignals::received, &signals_, [&ready](int signalNumber) {
+            if (ready != nullptr) {
+                ready->closeOnSignal();
+            } else {
+                ShutdownSignals::endNow(signalNumber);
+            }
+        });
+        signals_.arm();
+
         QtPrompter prompter;
         platform::SystemClock clock;
         context.languages = &languages;
@@ -69,6 +83,7 @@ int startRoutine(int argc, char** argv) {
         context.clock = &clock;
         context.runDialog = [](QDialog& dialog) { return dialog.exec(); };
         context.openExternally = shellOpen;
+        context.quit = [] { QCoreApplication::exit(0); };
 
         TATL window(context);
         if (window.startupAborted()) {
@@ -77,8 +92,10 @@ int startRoutine(int argc, char** argv) {
         prompter.setParent(&window);
         application.setBeforeErrorShown([&window] { window.persistJournalNow(); });
         application.setTranslate([&languages](const std::string& key) { return languages.translate(key); });
-        window.show();
+        ready = &window;
+        window.showAtStart();
         const int code = QApplication::exec();
+        ready = nullptr;
         application.setBeforeErrorShown({});
         application.setTranslate({});
         return code;

@@ -1,18 +1,21 @@
 #include "app/shell/TATL.h"
 
+#include "app/lists/AppPrompter.h"
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
-#include "app/lists/AppPrompter.h"
 #include "app/shell/CatTreeArea.h"
+#include "app/shell/Companions.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
-#include "app/views/AdminView.h"
 #include "app/shell/OneInstance.h"
+#include "app/shell/TAboutBox.h"
 #include "app/shell/TChooseLan.h"
 #include "app/shell/TSettingsF.h"
 #include "app/shell/TimeRecorder.h"
+#include "app/shell/TrayIcon.h"
 #include "app/shell/ViewFrame.h"
+#include "app/views/AdminView.h"
 #include "app/views/CatTreesView.h"
 #include "app/views/ViewRegistry.h"
 #include "core/examples/ExampleFiles.h"
@@ -26,10 +29,10 @@
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/TimeRecording.h"
-#include "core/util/PfTimer.h"
 #include "core/time/Clock.h"
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
+#include "core/util/PfTimer.h"
 #include "core/workspace/Workspace.h"
 #include "platform/Autostart.h"
 #include "platform/DurableFile.h"
@@ -72,8 +75,8 @@ TATL::TATL(AppContext& context)
     : m_ctx(context), m_texts(*context.languages),
       m_store(std::make_unique<core::ActiveKMem>(std::make_unique<platform::PosixFolderLock>(),
                                                  platform::durableFileWriter())),
-      m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)),
-      m_doc(&m_workspace->document()), m_observer([this] { documentChanged(); }) {
+      m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)), m_doc(&m_workspace->document()),
+      m_observer([this] { documentChanged(); }) {
     setObjectName(QStringLiteral("TATL"));
     m_workspace->setPrompter(m_ctx.prompter);
     m_doc->setFormatter(&m_formatter);
@@ -154,6 +157,8 @@ TATL::TATL(AppContext& context)
     connect(m_bars->Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(m_bars->CloseHvk, &QPushButton::clicked, this, &TATL::exitKeepingSessionRunning);
     connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);
+    m_companions = new Companions(*this, m_ctx.makeTray ? m_ctx.makeTray(this) : makeSystemTrayIcon(this));
+    connect(this, &TATL::titleChanged, m_companions, &Companions::setTitle);
     m_menus = new MainMenus(*this, menuBar());
     m_startAction = m_menus->startAction();
     m_stopAction = m_menus->stopAction();
@@ -191,6 +196,8 @@ TATL::TATL(AppContext& context)
     }
 
     loadSettings();
+    m_companions->applyOptions(m_options);
+    m_companions->restoreTimerWindow(m_options);
     applyLanguage();
 
     m_viewHost = makeViewHost();
@@ -266,8 +273,9 @@ void TATL::loadDocument(const std::string& path) {
         m_workspace->open(path);
     }
     if (const auto& warning = m_workspace->lastWarning()) {
-        m_ctx.prompter->message(core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }), std::string(core::kProgramTitle),
-                                Prompter::Icon::Information);
+        m_ctx.prompter->message(
+            core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }),
+            std::string(core::kProgramTitle), Prompter::Icon::Information);
     }
     for (std::int32_t id : m_state.filterCategories) {
         core::GidObj* object = m_doc->findObject(id);
@@ -556,6 +564,7 @@ void TATL::showFromOtherInstance() {
 void TATL::applyLanguage() {
     refreshTitle();
     m_menus->retranslate();
+    m_companions->retranslate();
     m_bars->retranslate();
     refreshFilterText();
     m_recorder->updateEntryLength();
@@ -574,7 +583,7 @@ void TATL::applyLanguage() {
 }
 
 void TATL::editSettings() {
-    TSettingsF::Values values{m_options, m_sync.interval(), m_state.startWithWindows};
+    TSettingsF::Values values{m_options, m_sync.interval(), m_state.startWithWindows, m_companions->tray().available()};
     TSettingsF::Effects effects;
     effects.writeOptions = [this](const core::Options& options) {
         const bool ok =
@@ -604,6 +613,18 @@ void TATL::editSettings() {
             buildView();
         }
     }
+    m_companions->applyOptions(m_options);
+}
+
+void TATL::showAbout() {
+    TAboutBox::Facts facts;
+    facts.version = fromQt(QCoreApplication::applicationVersion());
+    facts.settingsFolder = m_ctx.settingsFolder;
+    facts.programFolder = fromQt(QCoreApplication::applicationDirPath()) + "/";
+    facts.dataFolder = m_ctx.programFolder;
+    facts.licence = shippedLicence(m_ctx.programFolder);
+    TAboutBox box(m_texts, facts, this);
+    runDialog(box);
 }
 
 void TATL::chooseLanguage() {
@@ -620,6 +641,10 @@ void TATL::chooseLanguage() {
 // --- Shutdown ------------------------------------------------------------------------------------------------------
 
 bool TATL::closeDocument() {
+    if (m_unattended) {
+        closeUnattended();
+        return true;
+    }
     if (!m_keepRunningOnClose) {
         if (core::Period* running = runningSession()) {
             const bool ask = storeAvailable() && isVisible();
@@ -663,12 +688,59 @@ void TATL::closeEvent(QCloseEvent* event) {
     }
     finishShutdown();
     event->accept();
+    if (m_ctx.quit) {
+        m_ctx.quit();
+    }
+}
+
+void TATL::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_closed) {
+        m_companions->minimiseToTray();
+    }
+}
+
+void TATL::showAtStart() {
+    if (!m_options.trayStart) {
+        show();
+    } else if (!m_companions->minimiseToTray()) {
+        showMinimized();
+    }
+}
+
+void TATL::closeOnSignal() {
+    if (m_closed) {
+        return;
+    }
+    m_unattended = true;
+    // Only the copy that owns the active-session store can leave a session running; any other stops it, as a
+    // close of a hidden window would.
+    m_keepRunningOnClose = storeAvailable();
+    close();
+}
+
+void TATL::closeUnattended() {
+    if (!m_keepRunningOnClose) {
+        m_workspace->stopRunning();
+    }
+    // Saved where a close saves; a damaged file or a failed save keeps its journal, which the next start offers
+    // to recover. An untitled database has no journal and nobody to name a file: it goes, as after "No".
+    if (m_workspace->closeStep() == core::Workspace::CloseStep::Save && m_workspace->persistence().damagedAt() < 0) {
+        try {
+            m_workspace->save();
+            return;
+        } catch (const core::Error&) {
+        }
+    }
+    persistJournalNow();
 }
 
 void TATL::finishShutdown() {
     if (!m_store->busySaved()) {
         m_store->saveBusy();
     }
+    m_companions->storeTimerWindow(m_options);
+    m_companions->destroyTimerWindow();
     tearDown();
     saveSettings();
     m_closed = true;
@@ -682,6 +754,7 @@ void TATL::endOfSession() {
         persistJournalNow();
     }
     recordPlacement();
+    m_companions->storeTimerWindow(m_options);
     saveSettings();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/shell/AppContext.h"
 #include "app/lists/AppTexts.h"
+#include "app/lists/CsvExport.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
-#include "app/lists/CsvExport.h"
 #include "app/shell/QtDateTimeFormatter.h"
 #include "app/views/ViewHost.h"
 #include "core/lists/ExpandedSet.h"
@@ -40,6 +40,7 @@ namespace horvik::app {
 
 class CatTreeContext;
 class CatTreesView;
+class Companions;
 class FixedBars;
 class MainMenus;
 class OneInstance;
@@ -121,6 +122,15 @@ public:
     void showFromOtherInstance();
     /// The end of the desktop session: stop a running session, save, keep the settings.
     void endOfSession();
+    /// Shows the window as the options ask at start: in the notification area, minimised or as it was.
+    void showAtStart();
+    /// A termination signal: the same ordered stop as "Close Horvik", without a question. The running session
+    /// keeps running; the database is saved where a close would save it, else its journal is kept.
+    void closeOnSignal();
+    /// The notification-area icon and the timer window.
+    Companions& companions() { return *m_companions; }
+    /// The about box.
+    void showAbout();
     /// Lets the user pick the current user in the users tree.
     void selectUser();
     /// Ends the program and leaves the running session running for the next start.
@@ -165,6 +175,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Minimising goes to the notification area when the options ask for it.
+    void changeEvent(QEvent* event) override;
     /// Routes the accelerators that the buttons of several bars share to the bar on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -219,6 +231,8 @@ private:
     void setActive(bool active);
     core::Period* runningSession() const;
     void finishShutdown();
+    /// The close of a signal: no questions, nothing lost.
+    void closeUnattended();
     void connectTodoCommands();
     /// Before a view is built: the categories of an item to record on, a fresh new to-do bar.
     void prepareTodoView(int tag);
@@ -244,6 +258,7 @@ private:
     std::unique_ptr<FileCommands> m_commands;
     std::unique_ptr<core::ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
+    Companions* m_companions = nullptr;
 
     core::Options m_options;
     core::SettingsDat m_state;
@@ -278,6 +293,7 @@ private:
     bool m_placing = false;
     bool m_aborted = false;
     bool m_closed = false;
+    bool m_unattended = false; // stopping on a signal: nobody answers questions
     int m_displayMode = 0;
 
     MainMenus* m_menus = nullptr;
