@@ -1,5 +1,7 @@
 #include "app/shell/TATL.h"
 
+#include "HorvikVersion.h"
+
 #include "app/lists/AppPrompter.h"
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/PlanCtrl.h"
@@ -618,7 +620,7 @@ void TATL::editSettings() {
 
 void TATL::showAbout() {
     TAboutBox::Facts facts;
-    facts.version = fromQt(QCoreApplication::applicationVersion());
+    facts.version = std::string(kVersion);
     facts.settingsFolder = m_ctx.settingsFolder;
     facts.programFolder = fromQt(QCoreApplication::applicationDirPath()) + "/";
     facts.dataFolder = m_ctx.programFolder;

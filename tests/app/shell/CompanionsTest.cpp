@@ -2,6 +2,8 @@
 // window, the about box and the stop on a termination signal, driven through the window.
 #include "AppFixture.h"
 
+#include "HorvikVersion.h"
+
 #include "app/shell/Companions.h"
 #include "app/shell/TAboutBox.h"
 #include "app/shell/TTimerF.h"
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void theTrayMenuOffersTheLatestCombinationsAndStartsOne();
     void minimisingGoesToTheTrayWithABalloon();
     void withoutANotificationAreaTheWindowMinimisesAndTheSettingsSaySo();
+    void startingInTheTrayShowsNoWindow();
     void theTimerWindowShowsTheRunningLengthAndKeepsItsPlace();
     void theTimerWindowIsDraggedByAPressAnywhere();
     void theAboutBoxNamesVersionAndFolders();
@@ -235,6 +238,18 @@ void CompanionsTest::minimisingGoesToTheTrayWithABalloon() {
     QCOMPARE(child<QTimer>(&w, "TrayUpdateTimer")->isActive(), false);
     w.showMinimized();
     QTRY_COMPARE(f.tray->messages.size(), std::size_t(3));
+
+    // "Close Horvik" with the session running: the window comes back for the close question, then ends.
+    QTRY_VERIFY(!w.isVisible());
+    int quits = 0;
+    f.context.quit = [&quits] { ++quits; };
+    f.prompter.answers = {core::Prompter::Answer::No};
+    w.companions().trayMenu()->findChild<QAction*>(QStringLiteral("CloseHorvik1"))->trigger();
+    QTRY_COMPARE(quits, 1);
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompter.asked[0].text, f.text("session.running.still.text"));
+    QVERIFY(!session->stopped());
+    f.context.quit = {};
 }
 
 void CompanionsTest::withoutANotificationAreaTheWindowMinimisesAndTheSettingsSaySo() {
@@ -268,6 +283,29 @@ void CompanionsTest::withoutANotificationAreaTheWindowMinimisesAndTheSettingsSay
     });
     g.window().editSettings();
     QVERIFY(!noted);
+}
+
+void CompanionsTest::startingInTheTrayShowsNoWindow() {
+    for (const bool available : {true, false}) {
+        TrayFixture f(available);
+        core::Options options;
+        options.trayStart = true;
+        QVERIFY(core::OptionsFile(f.settingsFolder(), platform::durableFileWriter()).writeDialogOptions(options));
+        app::TATL& w = f.start();
+        w.hide();
+        w.showAtStart();
+        QCoreApplication::processEvents();
+        if (available) {
+            QVERIFY(!w.isVisible());
+            QVERIFY(f.tray->isVisible());
+            QTRY_COMPARE(f.tray->messages.size(), std::size_t(1));
+        } else {
+            // Nowhere to go: it starts minimised.
+            QVERIFY(w.isVisible());
+            QVERIFY(w.isMinimized());
+            QVERIFY(!f.tray->isVisible());
+        }
+    }
 }
 
 void CompanionsTest::theTimerWindowShowsTheRunningLengthAndKeepsItsPlace() {
@@ -361,7 +399,8 @@ void CompanionsTest::theAboutBoxNamesVersionAndFolders() {
     child<QAction>(&w, "AboutZolmar1")->trigger();
     QCOMPARE(f.dialogsLeft(), 0);
     QVERIFY2(title.startsWith(QStringLiteral("Horvik ")), qPrintable(title));
-    QVERIFY2(title.contains(QCoreApplication::applicationVersion()), qPrintable(title));
+    QVERIFY2(title.contains(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size()))),
+             qPrintable(title));
     QCOMPARE(settings.toStdString(), f.settingsFolder());
     QVERIFY2(!licence, "no licence file is shipped, so none is named");
 
