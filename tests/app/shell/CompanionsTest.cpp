@@ -5,6 +5,7 @@
 #include "HorvikVersion.h"
 
 #include "app/shell/Companions.h"
+#include "app/shell/ShutdownSignals.h"
 #include "app/shell/TAboutBox.h"
 #include "app/shell/TTimerF.h"
 #include "app/shell/TrayIcon.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void theAboutBoxNamesVersionAndFolders();
     void aSignalStopsInOrderAndLeavesTheSessionRunning();
     void aSignalNeverAsksEvenForAnUntitledDatabase();
+    void interruptAndHangupWaitUntilTheLoopTakesThem();
     void theTipHookRunsOnceAfterStart();
 };
 
@@ -448,6 +451,19 @@ void CompanionsTest::aSignalNeverAsksEvenForAnUntitledDatabase() {
     QVERIFY2(f.prompter.asked.empty(), "an untitled database is not offered a save dialog");
     QVERIFY(f.prompter.fileDialogs.empty());
     QVERIFY(std::filesystem::exists(f.settingsFolder() + "settings.dat"));
+}
+
+void CompanionsTest::interruptAndHangupWaitUntilTheLoopTakesThem() {
+    for (const int signalNumber : {SIGINT, SIGHUP}) {
+        app::ShutdownSignals signals_;
+        std::vector<int> received;
+        connect(&signals_, &app::ShutdownSignals::received, this, [&received](int n) { received.push_back(n); });
+        QCOMPARE(::raise(signalNumber), 0);
+        QCoreApplication::processEvents();
+        QVERIFY2(received.empty(), "held until armed");
+        signals_.arm();
+        QTRY_COMPARE(received, std::vector<int>{signalNumber});
+    }
 }
 
 void CompanionsTest::theTipHookRunsOnceAfterStart() {
