@@ -2,14 +2,15 @@
 
 #include "HorvikVersion.h"
 
-#include "app/lists/AppPrompter.h"
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
+#include "app/lists/AppPrompter.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/Companions.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
+#include "app/views/AdminView.h"
 #include "app/shell/OneInstance.h"
 #include "app/shell/TAboutBox.h"
 #include "app/shell/TChooseLan.h"
@@ -17,7 +18,6 @@
 #include "app/shell/TimeRecorder.h"
 #include "app/shell/TrayIcon.h"
 #include "app/shell/ViewFrame.h"
-#include "app/views/AdminView.h"
 #include "app/views/CatTreesView.h"
 #include "app/views/ViewRegistry.h"
 #include "core/examples/ExampleFiles.h"
@@ -31,10 +31,10 @@
 #include "core/shell/RecentFiles.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/TimeRecording.h"
+#include "core/util/PfTimer.h"
 #include "core/time/Clock.h"
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
-#include "core/util/PfTimer.h"
 #include "core/workspace/Workspace.h"
 #include "platform/Autostart.h"
 #include "platform/DurableFile.h"
@@ -77,8 +77,8 @@ TATL::TATL(AppContext& context)
     : m_ctx(context), m_texts(*context.languages),
       m_store(std::make_unique<core::ActiveKMem>(std::make_unique<platform::PosixFolderLock>(),
                                                  platform::durableFileWriter())),
-      m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)), m_doc(&m_workspace->document()),
-      m_observer([this] { documentChanged(); }) {
+      m_workspace(std::make_unique<core::Workspace>(*context.clock, m_files)),
+      m_doc(&m_workspace->document()), m_observer([this] { documentChanged(); }) {
     setObjectName(QStringLiteral("TATL"));
     m_workspace->setPrompter(m_ctx.prompter);
     m_doc->setFormatter(&m_formatter);
@@ -275,9 +275,8 @@ void TATL::loadDocument(const std::string& path) {
         m_workspace->open(path);
     }
     if (const auto& warning = m_workspace->lastWarning()) {
-        m_ctx.prompter->message(
-            core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }),
-            std::string(core::kProgramTitle), Prompter::Icon::Information);
+        m_ctx.prompter->message(core::errorText(*warning, [this](const std::string& key) { return m_texts.translate(key); }), std::string(core::kProgramTitle),
+                                Prompter::Icon::Information);
     }
     for (std::int32_t id : m_state.filterCategories) {
         core::GidObj* object = m_doc->findObject(id);

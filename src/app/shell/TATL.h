@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/lists/AppTexts.h"
-#include "app/lists/CsvExport.h"
 #include "app/shell/AppContext.h"
+#include "app/lists/AppTexts.h"
 #include "app/shell/DocListener.h"
 #include "app/shell/FileCommands.h"
+#include "app/lists/CsvExport.h"
 #include "app/shell/QtDateTimeFormatter.h"
 #include "app/views/ViewHost.h"
 #include "core/lists/ExpandedSet.h"
@@ -125,7 +125,8 @@ public:
     /// Shows the window as the options ask at start: in the notification area, minimised or as it was.
     void showAtStart();
     /// A termination signal: the same ordered stop as "Close Horvik", without a question. The running session
-    /// keeps running; the database is saved where a close would save it, else its journal is kept.
+    /// keeps running; the database is saved where a close would save it, else its journal is kept (an untitled
+    /// database, which has neither file nor journal, is given up as after "No" to the save question).
     void closeOnSignal();
     /// The notification-area icon and the timer window.
     Companions& companions() { return *m_companions; }
@@ -231,7 +232,7 @@ private:
     void setActive(bool active);
     core::Period* runningSession() const;
     void finishShutdown();
-    /// The close of a signal: no questions, nothing lost.
+    /// The close of a signal: nobody is asked anything.
     void closeUnattended();
     void connectTodoCommands();
     /// Before a view is built: the categories of an item to record on, a fresh new to-do bar.
