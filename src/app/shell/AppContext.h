@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-
 namespace horvik::core {
 class Clock;
 class Languages;
 } // namespace horvik::core
 
+class QObject;
+
 namespace horvik::app {
 
 class AppPrompter;
+class TrayIcon;
 
 /// What the main window is given by whoever starts it: the start routine gives the real services, a test its
 /// own (a fixed clock, scripted prompts, temporary folders).
@@ -34,6 +36,11 @@ struct AppContext {
     std::string autostartFile;
     /// The executable the autostart entry starts.
     std::string programFile;
+    /// Makes the notification-area icon; empty: the desktop's own. Tests give a fake one.
+    std::function<TrayIcon*(QObject* parent)> makeTray;
+    /// Ends the event loop once the window has closed (the window may be hidden in the notification area, where
+    /// closing it does not end the program by itself). Empty in tests, which have no loop to end.
+    std::function<void()> quit;
     /// Whether this copy registered as the one instance of its settings folder (set by the start routine).
     bool oneInstance = false;
     /// Starts another program (the help viewer) without waiting for it; false when it could not be started.

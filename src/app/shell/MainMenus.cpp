@@ -1,6 +1,7 @@
 #include "app/shell/MainMenus.h"
 
 #include "app/lists/AppTexts.h"
+#include "app/shell/Companions.h"
 #include "app/shell/FileCommands.h"
 #include "app/shell/TATL.h"
 #include "app/shell/TimeRecorder.h"
@@ -12,10 +13,8 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QShortcut>
 
 #include <algorithm>
@@ -80,10 +79,7 @@ MainMenus::MainMenus(TATL& window, QMenuBar* bar) : QObject(&window), m_window(w
     connect(namedAction(help, "Opentutorial1"), &QAction::triggered, this, [this] { m_window.openTutorial(); });
     connect(namedAction(help, "Showtip1"), &QAction::triggered, this, [this] { m_window.showTip(); });
     help->addSeparator();
-    connect(namedAction(help, "AboutZolmar1"), &QAction::triggered, this, [this] {
-        const QString title = toQt(std::string(core::kProgramTitle));
-        QMessageBox::about(&m_window, title, title + QStringLiteral(" ") + QCoreApplication::applicationVersion());
-    });
+    connect(namedAction(help, "AboutZolmar1"), &QAction::triggered, this, [this] { m_window.showAbout(); });
 }
 
 void MainMenus::createFileMenu() {
@@ -209,6 +205,12 @@ void MainMenus::setViews(std::vector<const ViewTraits*> views) {
         connect(action, &QAction::triggered, this, [this, tag] { m_window.goToView(tag); });
         m_viewEntries.push_back(action);
     }
+    m_view->addSeparator();
+    QMenu* additional = namedMenu(m_view, "Additionalwindows1");
+    additional->setTitle(m_window.texts().keyText("menu.Additionalwindows1"));
+    QAction* timer = m_window.companions().timerAction();
+    timer->setText(m_window.texts().keyText("menu.MenuTopTimer"));
+    additional->addAction(timer);
 }
 
 void MainMenus::showCurrentView(const ViewTraits& view) {

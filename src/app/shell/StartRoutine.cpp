@@ -8,6 +8,7 @@
 #include "app/shell/OneInstance.h"
 #include "app/shell/QtPrompter.h"
 #include "app/shell/ShellOpen.h"
+#include "app/shell/ShutdownSignals.h"
 #include "app/shell/TATL.h"
 #include "core/lang/ErrorText.h"
 #include "core/lang/Languages.h"
@@ -73,6 +74,19 @@ int startRoutine(int argc, char** argv) {
             return 0;
         }
 
+        // A signal before the window is up ends the program at once, as it always did: nothing is open yet, or a
+        // journal file keeps what was. After that the window stops in order.
+        TATL* ready = nullptr;
+        ShutdownSignals signals_;
+        QObject::connect(&signals_, &ShutdownSignals::received, &signals_, [&ready](int signalNumber) {
+            if (ready != nullptr) {
+                ready->closeOnSignal();
+            } else {
+                ShutdownSignals::endNow(signalNumber);
+            }
+        });
+        signals_.arm();
+
         QtPrompter prompter;
         platform::SystemClock clock;
         context.languages = &languages;
@@ -87,6 +101,7 @@ int startRoutine(int argc, char** argv) {
             }
             return QProcess::startDetached(toQt(program), args);
         };
+        context.quit = [] { QCoreApplication::exit(0); };
 
         TATL window(context);
         if (window.startupAborted()) {
@@ -95,8 +110,10 @@ int startRoutine(int argc, char** argv) {
         prompter.setParent(&window);
         application.setBeforeErrorShown([&window] { window.persistJournalNow(); });
         application.setTranslate([&languages](const std::string& key) { return languages.translate(key); });
-        window.show();
+        ready = &window;
+        window.showAtStart();
         const int code = QApplication::exec();
+        ready = nullptr;
         application.setBeforeErrorShown({});
         application.setTranslate({});
         return code;

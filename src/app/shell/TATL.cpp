@@ -1,18 +1,23 @@
 #include "app/shell/TATL.h"
 
+#include "HorvikVersion.h"
+
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/PlanCtrl.h"
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/CatTreeArea.h"
+#include "app/shell/Companions.h"
 #include "app/shell/FixedBars.h"
 #include "app/shell/MainMenus.h"
 #include "app/views/AdminView.h"
 #include "app/shell/OneInstance.h"
+#include "app/shell/TAboutBox.h"
 #include "app/shell/TChooseLan.h"
 #include "app/shell/TSettingsF.h"
 #include "app/shell/TimeRecorder.h"
+#include "app/shell/TrayIcon.h"
 #include "app/shell/ViewFrame.h"
 #include "app/views/CatTreesView.h"
 #include "app/views/ViewRegistry.h"
@@ -161,6 +166,8 @@ TATL::TATL(AppContext& context)
     connect(m_bars->Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(m_bars->CloseHvk, &QPushButton::clicked, this, &TATL::exitKeepingSessionRunning);
     connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);
+    m_companions = new Companions(*this, m_ctx.makeTray ? m_ctx.makeTray(this) : makeSystemTrayIcon(this));
+    connect(this, &TATL::titleChanged, m_companions, &Companions::setTitle);
     m_menus = new MainMenus(*this, menuBar());
     m_startAction = m_menus->startAction();
     m_stopAction = m_menus->stopAction();
@@ -199,6 +206,8 @@ TATL::TATL(AppContext& context)
     }
 
     loadSettings();
+    m_companions->applyOptions(m_options);
+    m_companions->restoreTimerWindow(m_options);
     applyLanguage();
 
     m_viewHost = makeViewHost();
@@ -574,6 +583,7 @@ void TATL::openFromOtherInstance(const std::string& path) {
 void TATL::applyLanguage() {
     refreshTitle();
     m_menus->retranslate();
+    m_companions->retranslate();
     m_bars->retranslate();
     refreshFilterText();
     m_recorder->updateEntryLength();
@@ -593,7 +603,7 @@ void TATL::applyLanguage() {
 }
 
 void TATL::editSettings() {
-    TSettingsF::Values values{m_options, m_sync.interval(), m_state.startWithWindows};
+    TSettingsF::Values values{m_options, m_sync.interval(), m_state.startWithWindows, m_companions->tray().available()};
     TSettingsF::Effects effects;
     effects.writeOptions = [this](const core::Options& options) {
         const bool ok =
@@ -623,6 +633,18 @@ void TATL::editSettings() {
             buildView();
         }
     }
+    m_companions->applyOptions(m_options);
+}
+
+void TATL::showAbout() {
+    TAboutBox::Facts facts;
+    facts.version = std::string(kVersion);
+    facts.settingsFolder = m_ctx.settingsFolder;
+    facts.programFolder = fromQt(QCoreApplication::applicationDirPath()) + "/";
+    facts.dataFolder = m_ctx.programFolder;
+    facts.licence = shippedLicence(m_ctx.programFolder);
+    TAboutBox box(m_texts, facts, this);
+    runDialog(box);
 }
 
 void TATL::chooseLanguage() {
@@ -639,6 +661,10 @@ void TATL::chooseLanguage() {
 // --- Shutdown ------------------------------------------------------------------------------------------------------
 
 bool TATL::closeDocument() {
+    if (m_unattended) {
+        closeUnattended();
+        return true;
+    }
     if (!m_keepRunningOnClose) {
         if (core::Period* running = runningSession()) {
             const bool ask = storeAvailable() && isVisible();
@@ -682,12 +708,59 @@ void TATL::closeEvent(QCloseEvent* event) {
     }
     finishShutdown();
     event->accept();
+    if (m_ctx.quit) {
+        m_ctx.quit();
+    }
+}
+
+void TATL::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_closed) {
+        m_companions->minimiseToTray();
+    }
+}
+
+void TATL::showAtStart() {
+    if (!m_options.trayStart) {
+        show();
+    } else if (!m_companions->minimiseToTray()) {
+        showMinimized();
+    }
+}
+
+void TATL::closeOnSignal() {
+    if (m_closed) {
+        return;
+    }
+    m_unattended = true;
+    // Only the copy that owns the active-session store can leave a session running; any other stops it, as a
+    // close of a hidden window would.
+    m_keepRunningOnClose = storeAvailable();
+    close();
+}
+
+void TATL::closeUnattended() {
+    if (!m_keepRunningOnClose) {
+        m_workspace->stopRunning();
+    }
+    // Saved where a close saves; a damaged file or a failed save keeps its journal, which the next start offers
+    // to recover. An untitled database has no journal and nobody to name a file: it goes, as after "No".
+    if (m_workspace->closeStep() == core::Workspace::CloseStep::Save && m_workspace->persistence().damagedAt() < 0) {
+        try {
+            m_workspace->save();
+            return;
+        } catch (const core::Error&) {
+        }
+    }
+    persistJournalNow();
 }
 
 void TATL::finishShutdown() {
     if (!m_store->busySaved()) {
         m_store->saveBusy();
     }
+    m_companions->storeTimerWindow(m_options);
+    m_companions->destroyTimerWindow();
     tearDown();
     saveSettings();
     closeHelpViewer();
@@ -702,6 +775,7 @@ void TATL::endOfSession() {
         persistJournalNow();
     }
     recordPlacement();
+    m_companions->storeTimerWindow(m_options);
     saveSettings();
 }
 

@@ -41,6 +41,7 @@ namespace horvik::app {
 
 class CatTreeContext;
 class CatTreesView;
+class Companions;
 class FixedBars;
 class MainMenus;
 class OneInstance;
@@ -125,6 +126,16 @@ public:
     void openFromOtherInstance(const std::string& path);
     /// The end of the desktop session: stop a running session, save, keep the settings.
     void endOfSession();
+    /// Shows the window as the options ask at start: in the notification area, minimised or as it was.
+    void showAtStart();
+    /// A termination signal: the same ordered stop as "Close Horvik", without a question. The running session
+    /// keeps running; the database is saved where a close would save it, else its journal is kept (an untitled
+    /// database, which has neither file nor journal, is given up as after "No" to the save question).
+    void closeOnSignal();
+    /// The notification-area icon and the timer window.
+    Companions& companions() { return *m_companions; }
+    /// The about box.
+    void showAbout();
     /// Lets the user pick the current user in the users tree.
     void selectUser();
     /// Ends the program and leaves the running session running for the next start.
@@ -187,6 +198,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    /// Minimising goes to the notification area when the options ask for it.
+    void changeEvent(QEvent* event) override;
     /// Routes the accelerators that the buttons of several bars share to the bar on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -241,6 +254,8 @@ private:
     void setActive(bool active);
     core::Period* runningSession() const;
     void finishShutdown();
+    /// The close of a signal: nobody is asked anything.
+    void closeUnattended();
     void connectTodoCommands();
     /// Before a view is built: the categories of an item to record on, a fresh new to-do bar.
     void prepareTodoView(int tag);
@@ -270,6 +285,7 @@ private:
     std::unique_ptr<FileCommands> m_commands;
     std::unique_ptr<core::ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
+    Companions* m_companions = nullptr;
 
     core::Options m_options;
     core::SettingsDat m_state;
@@ -304,6 +320,7 @@ private:
     bool m_placing = false;
     bool m_aborted = false;
     bool m_closed = false;
+    bool m_unattended = false; // stopping on a signal: nobody answers questions
     int m_displayMode = 0;
 
     MainMenus* m_menus = nullptr;

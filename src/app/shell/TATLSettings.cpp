@@ -59,7 +59,8 @@ void TATL::saveSettings() {
     m_state.currentUser = user != nullptr ? user->gid() : -1;
     m_state.currentView = m_nav.current();
     if (!core::saveSettingsDat(m_ctx.settingsFolder + std::string(core::kSettingsFileName), m_state,
-                               platform::durableFileWriter())) {
+                               platform::durableFileWriter()) &&
+        !m_unattended) {
         m_ctx.prompter->message(m_texts.translate("file.write.error.settings"), std::string(core::kProgramTitle),
                                 core::Prompter::Icon::Warning);
     }

@@ -83,6 +83,12 @@ TSettingsF::TSettingsF(const AppTexts& texts, AppPrompter& prompter, Values valu
     tray->addWidget(m_trayStart);
     tray->addWidget(m_minToTray);
     tray->addLayout(reminder);
+    if (!m_values.trayAvailable) {
+        // The options are kept for a desktop that has the area; here minimising works as usual.
+        m_noTray = named(new QLabel(texts.keyText("settings.NoTray"), m_groupBox1), "NoTray");
+        m_noTray->setWordWrap(true);
+        tray->addWidget(m_noTray);
+    }
     layout->addWidget(m_groupBox1);
 
     m_showDue = named(new QCheckBox(texts.keyText("settings.ShowDue"), this), "ShowDue");

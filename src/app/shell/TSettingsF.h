@@ -29,6 +29,8 @@ public:
         core::Options options;
         std::int32_t syncInterval = 0; // ms
         bool startWithSession = false;
+        /// Whether the desktop has a notification area; without one the dialog says the tray options wait for it.
+        bool trayAvailable = true;
     };
     /// What OK does outside the dialog: writing the options file and the autostart entry.
     struct Effects {
@@ -68,6 +70,7 @@ private:
     QLineEdit* m_showReminder;
     QLabel* m_minL2;
     QLabel* m_showReminder2;
+    QLabel* m_noTray = nullptr;
     QCheckBox* m_showDue;
     QCheckBox* m_oneInstance;
     QPushButton* m_okBut;

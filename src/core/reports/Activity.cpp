@@ -5,6 +5,7 @@
 #include "core/model/Category.h"
 #include "core/model/Period.h"
 #include "core/reports/CsvWriter.h"
+#include "core/reports/FilteredSessions.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"
 
@@ -111,15 +112,15 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
     double latest = -std::numeric_limits<double>::infinity();
     const Category* lastCategory = nullptr;
     Activity::Amounts* lastAmounts = nullptr;
-    for (const Period* s : doc.filteredSessions()) {
+    forEachFilteredSession(doc, [&](const Period* s) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
         if (stop < start || (which == ActivitySessions::Finished && !s->stopped())) {
-            continue;
+            return;
         }
         const Category* c = s->categoryOf(static_cast<std::size_t>(index));
         if (c == nullptr) {
-            continue;
+            return;
         }
         earliest = std::min(earliest, start);
         latest = std::max(latest, stop);
@@ -128,7 +129,7 @@ Activity computeActivity(const AdvTimerFile& doc, const CatSys& system, Activity
             lastAmounts = &own[c];
         }
         lastAmounts->emplace_back(activityBucket(start, length), stop - start);
-    }
+    });
     if (own.empty()) {
         result.first = result.last = activityBucket(0, length);
         return result;

@@ -2,6 +2,7 @@
 
 #include "core/model/AdvTimerFile.h"
 #include "core/model/Plan.h"
+#include "core/reports/FilteredSessions.h"
 #include "core/time/DateTime.h"
 
 #include <algorithm>
@@ -66,11 +67,11 @@ std::vector<CalDay> calendarDays(const AdvTimerFile& doc, int firstDay, int coun
     }
     if (contents.sessions) {
         const double now = doc.now();
-        for (const Period* s : doc.filteredSessions()) {
+        forEachFilteredSession(doc, [&](const Period* s) {
             const double start = s->start();
             const double stop = s->effectiveStop(now);
             if (stop < start) {
-                continue;
+                return;
             }
             // Only the days on screen are visited, however many years the session spans.
             const int from = std::max(dayNumber(start), firstDay);
@@ -80,7 +81,7 @@ std::vector<CalDay> calendarDays(const AdvTimerFile& doc, int firstDay, int coun
                 day.total += std::min<double>(t + 1, stop) - std::max<double>(t, start);
                 day.sessions.push_back({s, start, stop, 0});
             }
-        }
+        });
         for (CalDay& day : days) {
             assignLanes(day.sessions);
         }

@@ -2,6 +2,7 @@
 
 #include "core/model/AdvTimerFile.h"
 #include "core/model/Period.h"
+#include "core/reports/FilteredSessions.h"
 #include "core/time/DateTime.h"
 #include "core/time/DateTimeFormatter.h"
 #include "core/time/LengthText.h"
@@ -64,11 +65,11 @@ void RealTimeStat::collect(const AdvTimerFile& doc, double now) {
     m_weekStart = weekStartDay(now);
     const double from = m_weekStart;
     const double to = from + 7;
-    for (const Period* s : doc.filteredSessions()) {
+    forEachFilteredSession(doc, [&](const Period* s) {
         if (touches(from, to, s, now)) {
             m_week.push_back(s->gid());
         }
-    }
+    });
     m_collected = true;
     takeToday(doc, now);
 }
@@ -129,8 +130,8 @@ std::string targetText(double target, double now, const DateTimeFormatter& dates
 }
 
 std::vector<std::pair<std::string, std::string>> realTimeLines(const RealTimeTotals& totals, double now,
-                                                                 const DateTimeFormatter& dates,
-                                                                 const RealTimeTranslate& translate) {
+                                                               const DateTimeFormatter& dates,
+                                                               const RealTimeTranslate& translate) {
     const auto reach = [&](std::size_t i) {
         return std::pair{replaced(translate("stats.ReachXHours"), "%1", std::to_string(kRealTimeTargetHours[i])) + ":",
                          targetText(totals.targets[i], now, dates, translate)};

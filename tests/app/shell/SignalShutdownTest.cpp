@@ -1,0 +1,119 @@
+// The program itself, stopped by SIGTERM as a logout without session management stops it: it ends in order
+// and in time, and the next start carries on where it was.
+#include "AppFixture.h"
+
+#include "app/shell/OneInstance.h"
+#include "core/model/AdvTimerFile.h"
+#include "core/settings/SettingsDat.h"
+#include "core/shell/TrayMenu.h"
+#include "platform/DurableFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace horvik;
+using namespace horvik::test;
+
+namespace {
+
+constexpr int kStartTimeout = 60000; // a sanitizer build starts slowly
+constexpr int kStopTimeout = 2000;
+
+// The running copy answers a show request from its event loop, so an answer means it is up and waiting.
+bool answersFromItsLoop(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(200)) {
+        return false;
+    }
+    socket.write("show\n");
+    socket.waitForBytesWritten(1000);
+    while (!socket.canReadLine() && socket.waitForReadyRead(1000)) {
+    }
+    return socket.readLine() == "shown\n";
+}
+
+} // namespace
+
+class SignalShutdownTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sigtermStopsInOrderAndTheSessionRunsOn();
+};
+
+void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
+    QTemporaryDir home;
+    const std::string settings = home.path().toStdString() + "/Horvik/";
+    QDir().mkpath(QString::fromStdString(settings));
+
+    // In the window of this test: a copy of an example with a session left running in it. The window goes
+    // before the program starts, or the program would hand over to it as the one instance of the folder.
+    const std::string copy = home.path().toStdString() + "/copy of Translation.ppe";
+    std::int32_t gid = -1;
+    {
+        AppFixture f;
+        f.context.settingsFolder = settings;
+        f.start();
+        QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+        QVERIFY(f.close());
+        std::filesystem::copy_file(settings + "examples/Translation.ppe", copy);
+        app::TATL& w = f.start({copy});
+        core::AdvTimerFile& doc = w.document();
+        gid = core::startCombination(doc, core::recentCombinations(doc).front())->gid();
+        child<QAction>(&w, "Exitwithoutstoppingthecurrentsession1")->trigger();
+        QVERIFY(!w.isVisible());
+    }
+    // The program is to name the file itself.
+    core::SettingsDat state;
+    core::loadSettingsDat(settings + "settings.dat", state);
+    QCOMPARE(state.lastFile, copy);
+    state.lastFile.clear();
+    QVERIFY(core::saveSettingsDat(settings + "settings.dat", state, platform::durableFileWriter()));
+
+    // The program on that copy, stopped by SIGTERM once it is up.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(HORVIK_PROGRAM));
+    program.setArguments({QString::fromStdString(copy)});
+    program.start();
+    QVERIFY(program.waitForStarted());
+    const QString name = app::OneInstance::instanceName(QString::fromStdString(settings));
+    QTRY_VERIFY_WITH_TIMEOUT(answersFromItsLoop(name), kStartTimeout);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QVERIFY2(program.waitForFinished(kStopTimeout), "ended within 2 s");
+    QVERIFY(stopping.elapsed() < kStopTimeout);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    core::SettingsDat after;
+    core::loadSettingsDat(settings + "settings.dat", after);
+    QCOMPARE(after.lastFile, copy);
+
+    // The next start opens it, with the session still running.
+    AppFixture f;
+    f.context.settingsFolder = settings;
+    app::TATL& again = f.start();
+    QCOMPARE(again.currentFile(), copy);
+    QVERIFY(again.running());
+    QCOMPARE(again.document().currentSession()->gid(), gid);
+    QVERIFY(f.prompter.asked.empty());
+}
+
+HORVIK_TEST_MAIN(new SignalShutdownTest)
+#include "SignalShutdownTest.moc"
