@@ -2,6 +2,7 @@
 
 #include "app/lists/AppTexts.h"
 #include "app/reports/ScrollPainter.h"
+#include "core/lang/InSentence.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/model/CatSys.h"
 #include "core/model/Category.h"
@@ -148,8 +149,8 @@ TStatForm::TStatForm(core::AdvTimerFile& document, const core::DateTimeFormatter
     QString caption = m_texts.keyText("stats.caption");
     const std::string filter = m_doc.filterText();
     if (!filter.empty()) {
-        caption += QStringLiteral(" (") + m_texts.keyText("filter.Filter") + QStringLiteral(": ") +
-                   toQt(filter) + QStringLiteral(")");
+        caption += QStringLiteral(" (") + m_texts.keyText("filter.Filter") + QStringLiteral(": ") + toQt(filter) +
+                   QStringLiteral(")");
     }
     setWindowTitle(caption);
     OnMouseL->setText(m_texts.keyTextColon("stats.AtMouse"));
@@ -390,7 +391,9 @@ void TStatForm::paintLegend(QPainter& painter) {
     painter.setPen(text);
     painter.drawLine(0, 0, 0, PaintBox2->height());
     const QFontMetrics metrics(painter.font());
-    painter.drawText(QPoint(5, metrics.ascent()), toQt(core::lowerFirst(translate(m_scale.unitKey()))));
+    painter.drawText(
+        QPoint(5, metrics.ascent()),
+        toQt(core::inSentence([this](const std::string& key) { return translate(key); }, m_scale.unitKey())));
     const int canvasHeight = m_graph->canvasSize().height();
     const int baseline = canvasHeight - 30;
     const int h = canvasHeight - 50;

@@ -1,5 +1,6 @@
 #include "core/lists/PlanTexts.h"
 
+#include "core/lang/InSentence.h"
 #include "core/lists/PlanRows.h"
 #include "core/lists/SelectionText.h"
 #include "core/model/AdvTimerFile.h"
@@ -14,14 +15,6 @@ namespace horvik::core {
 
 namespace {
 
-// The packs write units capitalised; inside a sentence they start with a small letter.
-std::string inSentence(std::string word) {
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') {
-        word[0] = static_cast<char>(word[0] - 'A' + 'a');
-    }
-    return word;
-}
-
 std::string minuteStamp(double dateTime) {
     return formatIsoDate(dateTime) + " " + formatIsoTime(dateTime).substr(0, 5);
 }
@@ -35,7 +28,8 @@ std::string lateText(const AdvTimerFile& document, long long daysLate) {
     if (daysLate == 1) {
         return " (1 " + document.translate("day") + " " + document.translate("late") + ")";
     }
-    return " (" + std::to_string(daysLate) + " " + inSentence(document.translate("Days")) + " " +
+    return " (" + std::to_string(daysLate) + " " +
+           inSentence([&document](const std::string& key) { return document.translate(key); }, "Days") + " " +
            document.translate("late") + ")";
 }
 

@@ -1,5 +1,6 @@
 #include "core/reports/Statistics.h"
 
+#include "core/lang/InSentence.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/model/CatSys.h"
 #include "core/model/Category.h"
@@ -292,17 +293,10 @@ AxisScale axisScale(const StatResult& result, bool bars) {
     return scale;
 }
 
-std::string lowerFirst(std::string text) {
-    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
-
 std::string statBinLabel(StatUnit unit, int bin, const DateTimeFormatter& dates, const StatTranslate& translate) {
     switch (unit) {
     case StatUnit::HoursOfDay:
-        return std::to_string(bin) + " - " + std::to_string(bin + 1) + " " + lowerFirst(translate("Hour"));
+        return std::to_string(bin) + " - " + std::to_string(bin + 1) + " " + inSentence(translate, "Hour");
     case StatUnit::Days:
         return dates.shortDate(bin);
     case StatUnit::Weeks:

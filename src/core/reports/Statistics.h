@@ -78,9 +78,6 @@ std::string statBinLabel(StatUnit unit, int bin, const DateTimeFormatter& dates,
 /// amount as a length text (an empty result gives the one line of bin -1). CSV lines ended by CR LF.
 std::string statisticsCsv(const StatResult& result, const DateTimeFormatter& dates, const StatTranslate& translate);
 
-/// The first letter made lower case when it is A-Z and the text is longer than one character.
-std::string lowerFirst(std::string text);
-
 /// A series' colour and pattern: the remainder series is grey when there is more than one layer; the others
 /// take one of twelve colours, then the next pattern after every twelve.
 struct SeriesStyle {

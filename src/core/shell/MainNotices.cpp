@@ -1,22 +1,11 @@
 #include "core/shell/MainNotices.h"
 
+#include "core/lang/InSentence.h"
 #include "core/model/AdvTimerFile.h"
 
 #include <cmath>
 
 namespace horvik::core {
-
-namespace {
-
-// The packs write units capitalised; inside a sentence they start with a small letter.
-std::string inSentence(std::string word) {
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') {
-        word[0] = static_cast<char>(word[0] - 'A' + 'a');
-    }
-    return word;
-}
-
-} // namespace
 
 std::vector<MainNotice> mainNotices(const AdvTimerFile& document, double today,
                                     const std::function<std::string(const std::string&)>& translate) {
@@ -43,7 +32,7 @@ std::vector<MainNotice> mainNotices(const AdvTimerFile& document, double today,
         } else if (late == 1) {
             text += " (1 " + translate("late") + ")";
         } else {
-            text += " (" + std::to_string(late) + " " + inSentence(translate("Days")) + " " + translate("late") + ")";
+            text += " (" + std::to_string(late) + " " + inSentence(translate, "Days") + " " + translate("late") + ")";
         }
         notices.push_back({MainNotice::Kind::DueItem, text + ".", item});
     }

@@ -176,9 +176,6 @@ TEST_F(StatisticsTest, BinLabelsReadAsTheReadOutShowsThem) {
     EXPECT_EQ(statBinLabel(StatUnit::Weeks, statBin(StatUnit::Weeks, at(2024, 3, 13)), iso, english),
               "2024-03-10 to 2024-03-16");
     EXPECT_EQ(statBinLabel(StatUnit::Months, statBin(StatUnit::Months, at(2024, 3, 13)), iso, english), "2024-3");
-    EXPECT_EQ(lowerFirst("Hour"), "hour");
-    EXPECT_EQ(lowerFirst("H"), "H");
-    EXPECT_EQ(lowerFirst("Äpfel"), "Äpfel");
 }
 
 TEST_F(StatisticsTest, CsvHasAHeaderALinePerBinAndAClosingLineOfZeros) {
