@@ -103,9 +103,7 @@ public:
 private:
     void makeRoom() {
         if ((m_used + 1) * 10 > m_slots.size() * 7) {
-            rehash(m_slots.empty()                          ? 16
-                   : (m_size + 1) * 10 > m_slots.size() * 5 ? m_slots.size() * 2
-                                                            : m_slots.size());
+            rehash(m_slots.empty() ? 16 : (m_size + 1) * 10 > m_slots.size() * 5 ? m_slots.size() * 2 : m_slots.size());
         }
     }
 
