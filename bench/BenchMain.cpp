@@ -539,6 +539,12 @@ int main(int argc, char** argv) {
         if (argc == 4 && std::strcmp(argv[1], "--load-child") == 0) {
             return loadChild(argv[2], std::atoi(argv[3]));
         }
+        // Keeps a generated database, so that --load-child can time or profile two builds on the same file.
+        if (argc == 4 && std::strcmp(argv[1], "--make-file") == 0) {
+            horvik::platform::PosixFileAccess files;
+            generateTeamDatabase(argv[3], static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)), files);
+            return 0;
+        }
         std::vector<std::size_t> sizes;
         for (int i = 1; i < argc; ++i) {
             sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));

@@ -112,13 +112,48 @@ Tail classifyTail(const std::uint8_t* payload, std::size_t size, std::size_t who
 
 // --- Walking --------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// How many top-level records in front of the one being applied the registry slot of its gid is fetched: far
+// enough for memory to answer in time, near enough for the slot to be still cached when the record comes.
+constexpr int kPrefetchAhead = 8;
+
+} // namespace
+
+void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
+    const std::uint8_t* d = m_buffer->data();
+    if (ahead >= end || end > m_buffer->size() || end - ahead < 8) {
+        ahead = end;
+        return;
+    }
+    const std::int32_t len = bytes::getI32(d + ahead);
+    if (len < 8 || static_cast<std::size_t>(len) > end - ahead) {
+        ahead = end; // the walk will stop here; nothing further is worth fetching
+        return;
+    }
+    // Records that create an object start with its gid field.
+    if (len >= 20 && bytes::getI32(d + ahead + 8) == 12 && bytes::getU32(d + ahead + 12) == tags::kGid) {
+        m_doc.prefetchGid(bytes::getI32(d + ahead + 16));
+    }
+    ahead += static_cast<std::size_t>(len);
+}
+
 void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
     m_buffer = &buffer;
     m_enclosing.clear();
     ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
     std::size_t end = to + 8;
+    // Merge mode removes records from the buffer as it goes, which would move the bytes under the lookahead.
+    const bool prefetch = !m_doc.merge().replaying;
+    std::size_t ahead = w.valid() ? w.offset() : end;
+    for (int i = 0; prefetch && i < kPrefetchAhead; ++i) {
+        prefetchNext(ahead, end);
+    }
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
+        if (prefetch) {
+            prefetchNext(ahead, end);
+        }
         try {
             if (applyRecord(w)) {
                 w.next();

@@ -55,6 +55,8 @@ private:
     /// the next record).
     bool applyRecord(ZolMemWalker& w);
     bool rewriteReferences(ZolMemWalker& w);
+    /// Fetches the registry slot of the gid of the top-level record at `ahead` and steps `ahead` past it.
+    void prefetchNext(std::size_t& ahead, std::size_t end) const;
     void removeRecord(ZolMemWalker& w);
 
     void readCatSys(ZolMemWalker& w);

@@ -84,6 +84,8 @@ public:
     bool registerNew(std::int32_t gid, GidObj* object);
     /// Makes room for a load of about n more objects, most of them sessions.
     void reserveObjects(std::size_t n);
+    /// A hint that registerNew(gid, …) follows soon: a load registers gids at random places in a large table.
+    void prefetchGid(std::int32_t gid) const { m_registry.prefetch(gid); }
     void unregisterObject(std::int32_t gid);
     GidObj* findObject(std::int32_t gid) const;
     /// The category of that gid while it exists (not deleted); none otherwise.

@@ -128,6 +128,21 @@ double AdvTimerFile::countedLength(const Period* session) const {
     return core::countedLength(session->start(), session->effectiveStop(now()), m_timeSpan);
 }
 
+namespace {
+
+// Adds each category's finished totals into its parent's, children first, so that every category then holds
+// its whole subtree's. Adding each session to its own categories and summing once is a few additions per
+// session where walking every session's ancestors was one per level.
+void sumIntoParents(Category* category) {
+    for (Category* child : category->children()) {
+        sumIntoParents(child);
+        category->finishedLength += child->finishedLength;
+        category->finishedCount += child->finishedCount;
+    }
+}
+
+} // namespace
+
 void AdvTimerFile::fullCalc() {
     markFilterSubtrees();
     for (CatSys* system : m_systems) {
@@ -151,7 +166,22 @@ void AdvTimerFile::fullCalc() {
         m_filtered.push_back(s);
         s->inFiltered = true;
         if (s->stopped()) {
-            addFinished(s, core::countedLength(s->start(), s->stop(), m_timeSpan), 1);
+            const double length = core::countedLength(s->start(), s->stop(), m_timeSpan);
+            for (Category* c : s->categories()) {
+                // Only up to the first category the marking reached: the sums below carry it further.
+                for (; c != nullptr; c = c->parent()) {
+                    c->finishedLength += length;
+                    c->finishedCount += 1;
+                    if (c->filterStamp == m_filterStamp) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (CatSys* system : m_systems) {
+        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
+            sumIntoParents(system->root());
         }
     }
     m_indexesDirty = true;

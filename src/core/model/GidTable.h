@@ -7,6 +7,7 @@ namespace horvik::core {
 
 /// Open-addressing hash table from int32 gids (never -1 or -2) to values. Loading a database registers every
 /// object, so this must stay cheap per entry: no allocation per insert, linear probing, tombstones on erase.
+/// A key and its value share one slot, so a lookup or insert at a random gid misses the cache once, not twice.
 template <typename V> class GidTable {
 public:
     static constexpr std::int32_t kEmpty = -1;
@@ -16,8 +17,7 @@ public:
     bool empty() const { return m_size == 0; }
 
     void clear() {
-        m_keys.clear();
-        m_values.clear();
+        m_slots.clear();
         m_size = 0;
         m_used = 0;
     }
@@ -27,7 +27,7 @@ public:
         while (cap * 7 / 10 < n) {
             cap *= 2;
         }
-        if (cap > m_keys.size()) {
+        if (cap > m_slots.size()) {
             rehash(cap);
         }
     }
@@ -50,7 +50,7 @@ public:
         bool found = false;
         const std::size_t i = probe(key, found);
         if (found) {
-            m_values[i] = value;
+            m_slots[i].value = value;
             return false;
         }
         place(i, key, value);
@@ -59,30 +59,36 @@ public:
 
     const V* find(std::int32_t key) const {
         const std::size_t i = indexOf(key);
-        return i == SIZE_MAX ? nullptr : &m_values[i];
+        return i == SIZE_MAX ? nullptr : &m_slots[i].value;
     }
     V* find(std::int32_t key) {
         const std::size_t i = indexOf(key);
-        return i == SIZE_MAX ? nullptr : &m_values[i];
+        return i == SIZE_MAX ? nullptr : &m_slots[i].value;
     }
     bool contains(std::int32_t key) const { return indexOf(key) != SIZE_MAX; }
+
+    /// Asks the processor to fetch the slot where a lookup or insert of key starts, ahead of the call.
+    void prefetch(std::int32_t key) const {
+        if (!m_slots.empty() && key >= 0) {
+            __builtin_prefetch(&m_slots[slot(key)], 1);
+        }
+    }
 
     bool erase(std::int32_t key) {
         const std::size_t i = indexOf(key);
         if (i == SIZE_MAX) {
             return false;
         }
-        m_keys[i] = kTomb;
-        m_values[i] = V{};
+        m_slots[i] = {kTomb, V{}};
         --m_size;
         return true;
     }
 
     /// Calls f(key, value) for every entry, in no particular order.
     template <typename F> void forEach(F&& f) const {
-        for (std::size_t i = 0; i < m_keys.size(); ++i) {
-            if (m_keys[i] >= 0) {
-                f(m_keys[i], m_values[i]);
+        for (const Slot& s : m_slots) {
+            if (s.key >= 0) {
+                f(s.key, s.value);
             }
         }
     }
@@ -96,8 +102,8 @@ public:
 
 private:
     void makeRoom() {
-        if ((m_used + 1) * 10 > m_keys.size() * 7) {
-            rehash(m_keys.empty() ? 16 : (m_size + 1) * 10 > m_keys.size() * 5 ? m_keys.size() * 2 : m_keys.size());
+        if ((m_used + 1) * 10 > m_slots.size() * 7) {
+            rehash(m_slots.empty() ? 16 : (m_size + 1) * 10 > m_slots.size() * 5 ? m_slots.size() * 2 : m_slots.size());
         }
     }
 
@@ -105,72 +111,71 @@ private:
     std::size_t probe(std::int32_t key, bool& found) const {
         std::size_t i = slot(key);
         std::size_t tomb = SIZE_MAX;
-        while (m_keys[i] != kEmpty) {
-            if (m_keys[i] == key) {
+        while (m_slots[i].key != kEmpty) {
+            if (m_slots[i].key == key) {
                 found = true;
                 return i;
             }
-            if (m_keys[i] == kTomb && tomb == SIZE_MAX) {
+            if (m_slots[i].key == kTomb && tomb == SIZE_MAX) {
                 tomb = i;
             }
-            i = (i + 1) & (m_keys.size() - 1);
+            i = (i + 1) & (m_slots.size() - 1);
         }
         found = false;
         return tomb != SIZE_MAX ? tomb : i;
     }
 
     void place(std::size_t i, std::int32_t key, V value) {
-        if (m_keys[i] == kEmpty) {
+        if (m_slots[i].key == kEmpty) {
             ++m_used;
         }
-        m_keys[i] = key;
-        m_values[i] = value;
+        m_slots[i] = {key, value};
         ++m_size;
     }
 
     std::size_t slot(std::int32_t key) const {
         // Fibonacci hashing spreads both random and sequential gids.
         const std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 32) & (m_keys.size() - 1);
+        return static_cast<std::size_t>(h >> 32) & (m_slots.size() - 1);
     }
 
     std::size_t indexOf(std::int32_t key) const {
-        if (m_keys.empty() || key < 0) {
+        if (m_slots.empty() || key < 0) {
             return SIZE_MAX;
         }
         std::size_t i = slot(key);
-        while (m_keys[i] != kEmpty) {
-            if (m_keys[i] == key) {
+        while (m_slots[i].key != kEmpty) {
+            if (m_slots[i].key == key) {
                 return i;
             }
-            i = (i + 1) & (m_keys.size() - 1);
+            i = (i + 1) & (m_slots.size() - 1);
         }
         return SIZE_MAX;
     }
 
     void rehash(std::size_t capacity) {
-        std::vector<std::int32_t> oldKeys = std::move(m_keys);
-        std::vector<V> oldValues = std::move(m_values);
-        m_keys.assign(capacity, kEmpty);
-        m_values.assign(capacity, V{});
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(capacity, Slot{kEmpty, V{}});
         m_size = 0;
         m_used = 0;
-        for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-            if (oldKeys[i] >= 0) {
-                std::size_t j = slot(oldKeys[i]);
-                while (m_keys[j] != kEmpty) {
+        for (const Slot& s : old) {
+            if (s.key >= 0) {
+                std::size_t j = slot(s.key);
+                while (m_slots[j].key != kEmpty) {
                     j = (j + 1) & (capacity - 1);
                 }
-                m_keys[j] = oldKeys[i];
-                m_values[j] = oldValues[i];
+                m_slots[j] = s;
                 ++m_size;
                 ++m_used;
             }
         }
     }
 
-    std::vector<std::int32_t> m_keys;
-    std::vector<V> m_values;
+    struct Slot {
+        std::int32_t key;
+        V value;
+    };
+    std::vector<Slot> m_slots;
     std::size_t m_size = 0; // live entries
     std::size_t m_used = 0; // live entries plus tombstones
 };

@@ -178,3 +178,33 @@ TEST_F(ModelTest, EditCategorySystemsReordersAddsAndRemoves) {
     EXPECT_EQ(d.lengthText(customerA), "1:00");
     EXPECT_EQ(d.findObject(codingGid), nullptr);
 }
+
+// A full recomputation must give every category, at every depth of every tree, the totals that adding the
+// sessions one by one kept.
+TEST_F(ModelTest, FullRecalculationMatchesTotalsKeptSessionBySession) {
+    session(at(2024, 3, 11, 8), at(2024, 3, 11, 9), design, coding, ann);
+    session(at(2024, 3, 11, 9), at(2024, 3, 11, 9, 15), website, meetings, bob);
+    session(at(2024, 3, 11, 10), at(2024, 3, 11, 12), customerA, activities->root(), ann);
+    session(at(2024, 3, 12, 8), at(2024, 3, 12, 8, 40), customerB, coding, users->root());
+    session(at(2024, 3, 12, 9), at(2024, 3, 12, 9, 5), projects->root(), meetings, bob);
+    running(at(2024, 3, 13, 9), design, coding, ann);
+
+    auto totals = [this] {
+        std::vector<std::pair<double, int>> out;
+        for (CatSys* system : {projects, activities, users}) {
+            system->root()->forSubtree([&out](Category* c) { out.emplace_back(c->finishedLength, c->finishedCount); });
+        }
+        return out;
+    };
+    const auto kept = totals();
+    ASSERT_EQ(kept.front().second, 5); // every finished session reaches the root
+    d.fullCalc();
+    const auto recomputed = totals();
+    ASSERT_EQ(recomputed.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_NEAR(recomputed[i].first, kept[i].first, 1e-9) << "category " << i;
+        EXPECT_EQ(recomputed[i].second, kept[i].second) << "category " << i;
+    }
+    EXPECT_EQ(d.lengthText(website), "2:15"); // with the running hour
+    EXPECT_EQ(d.lengthText(projects->root()), "5:00");
+}
