@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace horvik::core {
@@ -74,14 +75,53 @@ bool pathBefore(const std::vector<const Category*>& pa, const std::vector<const 
     return pa.back()->gid() < pb.back()->gid();
 }
 
-struct CombinationHash {
-    std::size_t operator()(const std::vector<const Category*>& combination) const {
-        std::size_t h = 0;
-        for (const Category* c : combination) {
-            h = h * 1000003u ^ std::hash<const Category*>()(c);
-        }
-        return h;
+std::size_t combinationHash(const std::vector<const Category*>& combination) {
+    std::uint64_t h = 0;
+    for (const Category* c : combination) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(c)) * 0x9E3779B97F4A7C15ull;
     }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// One week's rows, found by their combination: open addressing over row numbers, so a lookup costs a hash of
+// a few pointers and usually one comparison, with no allocation for a row that exists.
+class WeekRows {
+public:
+    WeekTime& rowFor(const std::vector<const Category*>& combination) {
+        if ((rows.size() + 1) * 2 > m_slots.size()) {
+            grow();
+        }
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = combinationHash(combination) & mask;; i = (i + 1) & mask) {
+            const std::int32_t row = m_slots[i];
+            if (row < 0) {
+                m_slots[i] = static_cast<std::int32_t>(rows.size());
+                rows.push_back({{}, combination, WeekTime::Kind::Data});
+                return rows.back();
+            }
+            if (rows[static_cast<std::size_t>(row)].categories == combination) {
+                return rows[static_cast<std::size_t>(row)];
+            }
+        }
+    }
+
+    std::vector<WeekTime> rows;
+    WeekTime totals{{}, {}, WeekTime::Kind::Total};
+
+private:
+    void grow() {
+        m_slots.assign(std::max<std::size_t>(16, m_slots.size() * 2), -1);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::size_t i = combinationHash(rows[r].categories) & mask;
+            while (m_slots[i] >= 0) {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = static_cast<std::int32_t>(r);
+        }
+    }
+
+    std::vector<std::int32_t> m_slots;
 };
 
 } // namespace
@@ -120,12 +160,7 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
 
     // One pass over the sessions, in document order, fills every week's rows: a session's combination is
     // worked out once, however many weeks it touches.
-    struct Week {
-        std::vector<WeekTime> rows;
-        std::unordered_map<std::vector<const Category*>, std::size_t, CombinationHash> rowOf;
-        WeekTime totals{{}, {}, WeekTime::Kind::Total};
-    };
-    std::vector<Week> weekList(static_cast<std::size_t>(sheet.weeks));
+    std::vector<WeekRows> weekList(static_cast<std::size_t>(sheet.weeks));
     std::vector<const Category*> combination(sheet.detail.size());
     forEachFilteredSession(doc, [&](const Period* s) {
         const double start = s->start();
@@ -140,14 +175,8 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
             combination[i] = c == nullptr ? nullptr : atDepth(c, sheet.detail[i]);
         }
         for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
-            Week& week = weekList[static_cast<std::size_t>(w)];
-            // Most sessions join a row that exists already: look it up before making a key for a new one.
-            auto it = week.rowOf.find(combination);
-            if (it == week.rowOf.end()) {
-                it = week.rowOf.emplace(combination, week.rows.size()).first;
-                week.rows.push_back({{}, combination, WeekTime::Kind::Data});
-            }
-            WeekTime& row = week.rows[it->second];
+            WeekRows& week = weekList[static_cast<std::size_t>(w)];
+            WeekTime& row = week.rowFor(combination);
             const double weekStart = sheet.firstSunday + 7.0 * static_cast<double>(w);
             const int first = std::max(0, static_cast<int>(truncate(start) - static_cast<std::int64_t>(weekStart)));
             const int last = std::min(6, static_cast<int>(truncate(stop) - static_cast<std::int64_t>(weekStart)));
@@ -160,7 +189,7 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
         }
     });
 
-    for (Week& week : weekList) {
+    for (WeekRows& week : weekList) {
         sheet.weekPositions.push_back(sheet.rows.size());
         sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
         for (WeekTime& row : week.rows) {
