@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace horvik::core {
@@ -49,13 +50,12 @@ std::string pathsKey(const std::vector<std::vector<std::string>>& paths) {
     return key;
 }
 
-std::string sessionKey(double start, double stop, const std::vector<std::vector<std::string>>& paths) {
-    return std::to_string(toMilliseconds(start)) + kTreeSep + std::to_string(toMilliseconds(stop)) + kTreeSep +
-           pathsKey(paths);
+std::string sessionKey(double start, double stop, const std::string& where) {
+    return std::to_string(toMilliseconds(start)) + kTreeSep + std::to_string(toMilliseconds(stop)) + kTreeSep + where;
 }
 
-std::string itemKey(const std::string& text, double due, const std::vector<std::vector<std::string>>& paths) {
-    return text + kTreeSep + std::to_string(toMilliseconds(due)) + kTreeSep + pathsKey(paths);
+std::string itemKey(const std::string& text, double due, const std::string& where) {
+    return text + kTreeSep + std::to_string(toMilliseconds(due)) + kTreeSep + where;
 }
 
 std::vector<std::vector<std::string>> pathsOf(const Booked& booked, std::size_t systems) {
@@ -109,15 +109,6 @@ Category* resolve(AdvTimerFile* document, CatSys* system, const std::vector<std:
     return at;
 }
 
-std::vector<Category*> categoriesFor(AdvTimerFile& document, const std::vector<Destination>& destinations) {
-    const auto paths = pathsOf(document.systemCount(), destinations);
-    std::vector<Category*> categories;
-    for (std::size_t s = 0; s < paths.size(); ++s) {
-        categories.push_back(resolve(&document, document.systems()[s], paths[s]));
-    }
-    return categories;
-}
-
 } // namespace
 
 bool fileUnmapped(std::vector<Destination>& destinations, const std::vector<std::string>& labels) {
@@ -142,11 +133,11 @@ ImportPlan planImport(const AdvTimerFile& document, ImportSource source) {
     std::unordered_set<std::string> known;
     for (const Period* p : document.sessions()) {
         if (p->stopped()) {
-            known.insert(sessionKey(p->start(), p->stop(), pathsOf(*p, systems)));
+            known.insert(sessionKey(p->start(), p->stop(), pathsKey(pathsOf(*p, systems))));
         }
     }
     for (const Plan* item : document.items()) {
-        known.insert(itemKey(item->text, item->dueDate, pathsOf(*item, systems)));
+        known.insert(itemKey(item->text, item->dueDate, pathsKey(pathsOf(*item, systems))));
     }
 
     std::map<std::string, ImportPlan::Target> targets;
@@ -166,26 +157,36 @@ ImportPlan planImport(const AdvTimerFile& document, ImportSource source) {
         }
     };
 
+    // Most records share a few destinations: each one's target is worked out once.
+    std::unordered_map<std::string, ImportPlan::Target*> targetOf;
+    auto targetFor = [&](const std::string& key, const std::vector<std::vector<std::string>>& paths) {
+        auto [it, fresh] = targetOf.try_emplace(key, nullptr);
+        if (fresh) {
+            countNewCategories(paths);
+            it->second = &targets[whereText(document, paths)];
+        }
+        return it->second;
+    };
     for (SourceSession& s : source.sessions) {
         const auto paths = pathsOf(systems, s.destinations);
-        if (!known.insert(sessionKey(s.start, s.stop, paths)).second) {
+        const std::string where = pathsKey(paths);
+        if (!known.insert(sessionKey(s.start, s.stop, where)).second) {
             ++plan.knownSessions;
             continue;
         }
-        countNewCategories(paths);
-        ImportPlan::Target& t = targets[whereText(document, paths)];
-        ++t.sessions;
-        t.length += s.stop - s.start;
+        ImportPlan::Target* t = targetFor(where, paths);
+        ++t->sessions;
+        t->length += s.stop - s.start;
         plan.sessions.push_back(std::move(s));
     }
     for (SourceItem& item : source.items) {
         const auto paths = pathsOf(systems, item.destinations);
-        if (!known.insert(itemKey(item.text, item.dueDate, paths)).second) {
+        const std::string where = pathsKey(paths);
+        if (!known.insert(itemKey(item.text, item.dueDate, where)).second) {
             ++plan.knownItems;
             continue;
         }
-        countNewCategories(paths);
-        ++targets[whereText(document, paths)].items;
+        ++targetFor(where, paths)->items;
         plan.items.push_back(std::move(item));
     }
     for (auto& [where, target] : targets) {
@@ -196,13 +197,24 @@ ImportPlan planImport(const AdvTimerFile& document, ImportSource source) {
 }
 
 void applyImport(AdvTimerFile& document, const ImportPlan& plan) {
+    std::unordered_map<std::string, std::vector<Category*>> resolved;
+    auto categoriesFor = [&](const std::vector<Destination>& destinations) -> const std::vector<Category*>& {
+        const auto paths = pathsOf(document.systemCount(), destinations);
+        auto [it, fresh] = resolved.try_emplace(pathsKey(paths));
+        if (fresh) {
+            for (std::size_t s = 0; s < paths.size(); ++s) {
+                it->second.push_back(resolve(&document, document.systems()[s], paths[s]));
+            }
+        }
+        return it->second;
+    };
     for (const SourceSession& s : plan.sessions) {
-        Period* session = document.newSession(s.start, categoriesFor(document, s.destinations));
+        Period* session = document.newSession(s.start, categoriesFor(s.destinations));
         session->setStopRaw(s.stop);
         document.addSession(session);
     }
     for (const SourceItem& source : plan.items) {
-        Plan* item = document.newItem(categoriesFor(document, source.destinations));
+        Plan* item = document.newItem(categoriesFor(source.destinations));
         item->text = source.text;
         item->dueDate = source.dueDate;
         item->priority = source.priority;

@@ -191,12 +191,16 @@ std::string JsonReader::string() {
         if (m_at >= m_text.size()) {
             fail("string is not closed");
         }
-        const char ch = m_text[m_at++];
-        if (ch == '"') {
-            return out;
+        const char ch = m_text[m_at];
+        if (ch == '\n') {
+            fail("string is not closed"); // stays on this line, so a caller steps over just this one
         }
         if (static_cast<unsigned char>(ch) < 0x20) {
             fail("control character in a string");
+        }
+        ++m_at;
+        if (ch == '"') {
+            return out;
         }
         if (ch != '\\') {
             out += ch;
