@@ -1,8 +1,9 @@
-// import FILE SOURCE --format ics|timewarrior [--map K=S ...] [--dry-run] [--strict]: takes in another
+// import FILE SOURCE --format ics|timewarrior|csv [--map K=S ...] [--dry-run] [--strict]: takes in another
 // program's records.
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
+#include "core/exchange/CsvReader.h"
 #include "core/exchange/IcsReader.h"
 #include "core/exchange/ImportPlan.h"
 #include "core/exchange/TimewarriorReader.h"
@@ -20,22 +21,28 @@ namespace {
 bool checkBeforeOpen(Invocation& in) {
     const CliOptions& o = in.options();
     const auto format = o.one("format");
-    if (!format || (*format != "ics" && *format != "timewarrior")) {
-        throw UsageError{"import needs --format ics or --format timewarrior"};
+    if (!format || (*format != "ics" && *format != "timewarrior" && *format != "csv")) {
+        throw UsageError{"import needs --format ics, timewarrior or csv"};
     }
     for (const std::string& map : o.all("map")) {
-        if (*format != "timewarrior") {
-            throw UsageError{"--map applies to --format timewarrior"};
+        if (*format == "ics") {
+            throw UsageError{"--map applies to --format timewarrior and csv"};
         }
         const std::size_t eq = map.rfind('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == map.size()) {
-            throw UsageError{"--map must be POSITION=TREE or PREFIX=TREE, not \"" + map + "\""};
+            throw UsageError{*format == "csv" ? "--map must be COLUMN=TREE, not \"" + map + "\""
+                                              : "--map must be POSITION=TREE or PREFIX=TREE, not \"" + map + "\""};
         }
-        if (const auto position = parseInteger(map.substr(0, eq)); position && (*position < 1 || *position > 99)) {
+        const auto position = *format == "csv" ? std::nullopt : parseInteger(map.substr(0, eq));
+        if (position && (*position < 1 || *position > 99)) {
             throw UsageError{"--map position must be 1 to 99, not \"" + map.substr(0, eq) + "\""};
         }
     }
     return true;
+}
+
+std::size_t treeOf(core::AdvTimerFile& doc, const std::string& map) {
+    return static_cast<std::size_t>(doc.systemIndex(resolveSystem(doc, map.substr(map.rfind('=') + 1))));
 }
 
 /// The rules of the repeated --map: a number is a tag position, any other text a tag prefix.
@@ -44,7 +51,7 @@ std::vector<core::TagRule> tagRules(core::AdvTimerFile& doc, const CliOptions& o
     for (const std::string& map : options.all("map")) {
         const std::size_t eq = map.rfind('=');
         core::TagRule rule;
-        rule.system = static_cast<std::size_t>(doc.systemIndex(resolveSystem(doc, map.substr(eq + 1))));
+        rule.system = treeOf(doc, map);
         const std::string key = map.substr(0, eq);
         if (const auto position = parseInteger(key)) {
             rule.position = static_cast<int>(*position);
@@ -75,8 +82,17 @@ int run(Invocation& in) {
             trees.push_back(system->name());
         }
         source = core::readIcs(text, trees, zones);
-    } else {
+    } else if (*o.one("format") == "timewarrior") {
         source = core::readTimewarrior(text, tagRules(doc, o), zones);
+    } else {
+        std::vector<core::ColumnRule> rules;
+        for (const std::string& map : o.all("map")) {
+            rules.push_back({map.substr(0, map.rfind('=')), treeOf(doc, map)});
+        }
+        const core::CatSys* users = doc.usersTree();
+        source = core::readTrackerCsv(text, rules,
+                                      users != nullptr ? std::optional<std::size_t>(doc.systemIndex(users))
+                                                       : std::nullopt);
     }
     const core::ImportPlan plan = core::planImport(doc, std::move(source));
     for (const core::ImportProblem& p : plan.problems) {
@@ -103,9 +119,9 @@ int run(Invocation& in) {
 
 Command importCommand() {
     return {.name = "import",
-            .synopsis = "FILE SOURCE --format ics|timewarrior [--map K=S ...] [--dry-run] [--strict]",
-            .summary = "take in an iCalendar file or a Timewarrior export (K: tag position or tag prefix, S: tree); "
-                       "records already there are not added again",
+            .synopsis = "FILE SOURCE --format ics|timewarrior|csv [--map K=S ...] [--dry-run] [--strict]",
+            .summary = "take in an iCalendar file, a Timewarrior export or a Toggl/Clockify CSV (K: tag position "
+                       "or tag prefix, or CSV column; S: tree); records already there are not added again",
             .operands = {"FILE", "SOURCE"},
             .options = {{"format"}, {"map"}, {"dry-run", false}, {"strict", false}},
             .checkBeforeOpen = checkBeforeOpen,

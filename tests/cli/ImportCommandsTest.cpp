@@ -105,6 +105,33 @@ TEST_F(ImportCommandsTest, TimewarriorTagsGoWhereTheMapSays) {
     EXPECT_EQ(run({"import", db, source, "--format", "timewarrior", "--strict"}).code, 1);
 }
 
+TEST_F(ImportCommandsTest, TogglAndClockifyCsvColumnsAreFoundByName) {
+    const std::string toggl = kData + "/toggl.csv";
+    const Result r = run({"import", db, toggl, "--format", "csv"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, toggl + ":5: start is not a date and time: \"2024-03-12 25:00:00\"\n");
+    EXPECT_EQ(sessions(db),
+              "\"2024-03-13 08:00 - 09:00\",\"1:00\",\"Imported \\ Multi line note\",\"Activities\",\"Ann\"\r\n"
+              "\"2024-03-12 08:00 - 08:20\",\"0:20\",\"Imported \\ Answering mail\",\"Activities\",\"Ann\"\r\n"
+              "\"2024-03-11 23:30 - 2024-03-12 00:15\",\"0:45\",\"Internal\",\"Activities\",\"Bob\"\r\n"
+              "\"2024-03-11 09:00 - 10:30\",\"1:30\",\"Smith, Jones & Co \\ Website \"\"relaunch\"\" \\ Design\","
+              "\"Activities\",\"Ann\"\r\n");
+
+    const std::string clockify = kData + "/clockify.csv";
+    const Result c = run({"import", db, clockify, "--format", "csv", "--map", "Tags=Activities"});
+    ASSERT_EQ(c.code, 0) << c.err;
+    EXPECT_EQ(c.out.substr(0, c.out.find('\n')), "sessions: 2 new, 0 already there");
+    const std::string rows = sessions(db);
+    EXPECT_NE(rows.find("\"2024-03-11 09:15 - 12:45\",\"3:30\",\"Acme \\ Website\",\"Coding\",\"Ann\""),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("\"2024-03-11 23:30 - 2024-03-12 00:10\",\"0:40\",\"Acme \\ Website\",\"Meetings\",\"Bob\""),
+              std::string::npos)
+        << rows;
+    EXPECT_EQ(run({"import", db, clockify, "--format", "csv", "--map", "Colour=Activities"}).code, 0);
+    EXPECT_EQ(run({"import", db, clockify, "--format", "csv", "--map", "Colour=Activities", "--strict"}).code, 1);
+}
+
 TEST_F(ImportCommandsTest, ExportedIcsImportsIntoEmptyTreesAsTheSameSessionsAndTotals) {
     const std::string full = dir / "full.ppe";
     writeSampleDatabase(full);
@@ -150,11 +177,12 @@ TEST_F(ImportCommandsTest, RefusesBadUsageAndUnreadableSources) {
     };
     const std::vector<Case> cases = {
         {{"import", db, ics}, 2},
-        {{"import", db, ics, "--format", "csv"}, 2},
+        {{"import", db, ics, "--format", "xlsx"}, 2},
         {{"import", db, ics, "--format", "ics", "--map", "1=Projects"}, 2},
         {{"import", db, ics, "--format", "timewarrior", "--map", "=Projects"}, 2},
         {{"import", db, ics, "--format", "timewarrior", "--map", "0=Projects"}, 2},
         {{"import", db, ics, "--format", "timewarrior", "--map", "1=Nowhere"}, 2},
+        {{"import", db, ics, "--format", "csv", "--map", "Tags="}, 2},
         {{"import", db, dir / "missing.ics", "--format", "ics"}, 1},
         {{"export-ics", db, db}, 1},
     };

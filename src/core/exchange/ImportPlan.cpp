@@ -33,6 +33,10 @@ std::vector<std::vector<std::string>> pathsOf(std::size_t systems, const std::ve
     for (const Destination& d : destinations) {
         if (d.system < systems) {
             paths[d.system] = d.path;
+            // A category name holds no line break or other control character (a CSV field may).
+            for (std::string& name : paths[d.system]) {
+                std::replace_if(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, ' ');
+            }
         }
     }
     return paths;
