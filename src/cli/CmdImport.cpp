@@ -120,8 +120,7 @@ int run(Invocation& in) {
 Command importCommand() {
     return {.name = "import",
             .synopsis = "FILE SOURCE --format ics|timewarrior|csv [--map K=S ...] [--dry-run] [--strict]",
-            .summary = "take in an iCalendar file, a Timewarrior export or a Toggl/Clockify CSV (K: tag position "
-                       "or tag prefix, or CSV column; S: tree); records already there are not added again",
+            .summary = "take in an iCalendar file, a Timewarrior export or a Toggl/Clockify CSV (see the manual)",
             .operands = {"FILE", "SOURCE"},
             .options = {{"format"}, {"map"}, {"dry-run", false}, {"strict", false}},
             .checkBeforeOpen = checkBeforeOpen,
