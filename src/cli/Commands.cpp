@@ -68,6 +68,8 @@ const std::vector<Command>& commands() {
         deleteTodoCommand(),
         todayCommand(),
         activityCommand(),
+        importCommand(),
+        exportIcsCommand(),
     };
     // clang-format on
     return kCommands;

@@ -60,5 +60,7 @@ Command editTodoCommand();
 Command deleteTodoCommand();
 Command todayCommand();
 Command activityCommand();
+Command importCommand();
+Command exportIcsCommand();
 
 } // namespace horvik::cli

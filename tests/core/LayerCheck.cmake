@@ -2,7 +2,7 @@
 #  - core includes no Qt header and nothing from app/ or platform/;
 #  - a core folder includes only itself and folders of a lower rank;
 #  - platform never includes app/; app/lists never includes app/shell.
-# Ranks read in one direction: util first, reports last; folders of one rank do not include each other.
+# Ranks read in one direction: util first, reports and exchange last; folders of one rank do not include each other.
 set(rank_util 0)
 set(rank_time 1)
 set(rank_lang 1)
@@ -15,6 +15,7 @@ set(rank_shell 4)
 set(rank_workspace 5)
 set(rank_examples 5)
 set(rank_reports 6)
+set(rank_exchange 6)
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 set(bad "")
