@@ -76,6 +76,18 @@ std::vector<AwayStep> planAway(const AwaySession& session, std::vector<AwayStret
     return steps;
 }
 
+std::optional<AwayStretch> gapSinceHeartbeat(const Period* running, const std::optional<Heartbeat>& beat, double now,
+                                             double minimum) {
+    if (running == nullptr || running->stopped() || !beat || beat->gid != running->gid()) {
+        return std::nullopt;
+    }
+    const double from = std::max(beat->at, running->start());
+    if (now - from < minimum) {
+        return std::nullopt;
+    }
+    return AwayStretch{from, now};
+}
+
 AwaySession awaySession(const Period& session) {
     AwaySession out;
     out.start = session.start();

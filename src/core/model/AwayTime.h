@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/ActiveSessionStore.h"
+
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,12 @@ std::vector<AwayStep> planAway(const AwaySession& session, std::vector<AwayStret
 /// Applies the plan to the session through the document's journalled operations (one record each). A session
 /// that keeps running stays the current one; a running piece split off becomes the current session.
 void applyAway(AdvTimerFile& document, Period* session, const std::vector<AwayStep>& steps);
+
+/// The time a running session went on without a sign of life from the program: from its last heartbeat to now,
+/// when the heartbeat was for that session and the stretch lasts at least `minimum` (days). A heartbeat older
+/// than the session's start counts from the start.
+std::optional<AwayStretch> gapSinceHeartbeat(const Period* running, const std::optional<Heartbeat>& beat, double now,
+                                             double minimum);
 
 /// The session's state as planAway reads it.
 AwaySession awaySession(const Period& session);

@@ -189,3 +189,32 @@ TEST_F(ModelTest, FilingAwayTimeAddsItsOwnSessionAndLeavesOtherCopiesSessionsAlo
     EXPECT_EQ(d.currentSession(), d.sessions()[2]);
     EXPECT_FALSE(d.sessions()[4]->stopped());
 }
+
+TEST_F(ModelTest, AGapSinceTheLastHeartbeatCountsOnlyForTheSessionItWasFor) {
+    clock.set(t(15));
+    Period* s = running(t(9), design, coding, ann);
+    Period* done = session(t(8), t(8, 30), design, coding, ann);
+    struct Case {
+        const char* name;
+        const Period* session;
+        std::optional<Heartbeat> beat;
+        std::optional<double> from; // none: no gap
+    };
+    const std::vector<Case> cases = {
+        {"three hours without a sign", s, Heartbeat{s->gid(), t(12)}, t(12)},
+        {"a sign older than the session counts from its start", s, Heartbeat{s->gid(), t(7)}, t(9)},
+        {"a sign for another session", s, Heartbeat{s->gid() + 1, t(12)}, {}},
+        {"a recent sign", s, Heartbeat{s->gid(), t(14, 55)}, {}},
+        {"no sign at all", s, std::nullopt, {}},
+        {"a finished session", done, Heartbeat{done->gid(), t(8)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto gap = gapSinceHeartbeat(c.session, c.beat, clock.now(), 10.0 / 1440);
+        ASSERT_EQ(gap.has_value(), c.from.has_value());
+        if (gap) {
+            EXPECT_TRUE(sameSecond(gap->from, *c.from));
+            EXPECT_TRUE(sameSecond(gap->to, t(15)));
+        }
+    }
+}

@@ -148,5 +148,33 @@ TEST_F(WorkspaceTest, AnAwayChoiceMadeAfterAnotherCopyStoppedTheSessionMergesWit
     EXPECT_TRUE(sameSecond(merged->stop(), at(2024, 3, 12, 12, 3)));
 }
 
+TEST_F(WorkspaceTest, ARunningSessionFoundAtOpenReportsTheStretchSinceItsLastHeartbeat) {
+    workspace.newDatabase(defaultTrees());
+    workspace.saveAs(kDb);
+    Period* session = doc().newSession(clock.now(), {root(0), root(1), root(2)});
+    doc().setCurrentSession(session);
+    doc().addSession(session);
+    clock.advance(5.0 / 1440);
+    ASSERT_TRUE(workspace.changed()); // the change also gives a sign of life
+    ASSERT_EQ(store.beats.at(kDb).gid, session->gid());
+
+    // Killed here; the next start is three hours later.
+    const double lastSign = clock.now();
+    clock.advance(3.0 / 24);
+    Workspace next(clock, files, &store);
+    next.open(kDb);
+    next.heartbeat(); // this run's first sign of life must not hide the gap
+    const auto gap = next.gapAtOpen(10.0 / 1440);
+    ASSERT_TRUE(gap);
+    EXPECT_TRUE(sameSecond(gap->from, lastSign));
+    EXPECT_TRUE(sameSecond(gap->to, clock.now()));
+    EXPECT_FALSE(next.gapAtOpen(4.0 / 24)) << "shorter than the minimum";
+
+    // Stopping gives the database's last sign: nothing runs any more.
+    next.stopRunning();
+    next.changed();
+    EXPECT_EQ(store.beats.count(kDb), 0u);
+}
+
 } // namespace
 } // namespace horvik::core
