@@ -30,9 +30,9 @@ void Workspace::newDatabase(const std::vector<CatSysDescr>& systems, bool userSh
 
 void Workspace::open(const std::string& path) {
     m_userShaped = false;
-    m_beatAtOpen.reset();
-    m_persistence.load(path);
+    // Read before the load: the load's change signal already gives this run's first sign of life.
     m_beatAtOpen = store().lastBeat(path);
+    m_persistence.load(path);
 }
 
 void Workspace::save() {

@@ -162,8 +162,16 @@ TEST_F(WorkspaceTest, ARunningSessionFoundAtOpenReportsTheStretchSinceItsLastHea
     const double lastSign = clock.now();
     clock.advance(3.0 / 24);
     Workspace next(clock, files, &store);
+    // As the window does: every change signal, the load's too, gives a sign of life.
+    struct Beating : view {
+        Workspace* workspace;
+        void subjectChanged(horvik::core::doc*) override { workspace->heartbeat(); }
+    } beating;
+    beating.workspace = &next;
+    next.document().notifier().registerView(&beating);
     next.open(kDb);
-    next.heartbeat(); // this run's first sign of life must not hide the gap
+    next.document().notifier().unregisterView(&beating);
+    ASSERT_TRUE(sameSecond(store.beats.at(kDb).at, clock.now()));
     const auto gap = next.gapAtOpen(10.0 / 1440);
     ASSERT_TRUE(gap);
     EXPECT_TRUE(sameSecond(gap->from, lastSign));
