@@ -50,7 +50,7 @@ AwayWatch::AwayWatch(TATL& window, std::unique_ptr<core::AwaySource> source, QWi
     connect(m_keep, &QPushButton::clicked, this, &AwayWatch::keep);
     connect(m_discard, &QPushButton::clicked, this, &AwayWatch::discard);
     connect(m_file, &QPushButton::clicked, this, &AwayWatch::fileUnder);
-    retranslate();
+    // Worded by the window's applyLanguage: it is made before the language is chosen.
     hide();
 }
 
