@@ -2,8 +2,8 @@
 
 #include "TestMain.h"
 
-#include "app/shell/AppContext.h"
 #include "app/lists/AppPrompter.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/TATL.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
@@ -102,6 +102,8 @@ public:
     /// Closes the window as the user would; returns whether it closed.
     bool close();
     app::TATL& window() { return *m_window; }
+    /// Ends the program after its window closed (as the process would end).
+    void end() { m_window.reset(); }
 
     /// The next modal dialog gets this handler: it fills the dialog in and returns the dialog's result.
     void onNextDialog(std::function<int(QDialog&)> handler) { m_dialogs.push_back(std::move(handler)); }

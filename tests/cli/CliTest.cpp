@@ -59,7 +59,21 @@ TEST_F(CliTest, StartStatusStopRoundTrip) {
     const std::string gid = r.out.substr(0, r.out.size() - 1);
     r = runCli({"status", db, "--now", "2024-03-13 10:20:30"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, gid + "\t2024-03-13 09:15:00\t1:05:30\tCustomer B, Coding, Bob\n");
+    EXPECT_EQ(r.out, gid + "\t2024-03-13 09:15:00\t1:05:30\tCustomer B, Coding, Bob\t-\n"); // no heartbeat known
+    // The program running it gave its last sign of life at 09:50; another session's heartbeat does not count.
+    TempDir settings;
+    {
+        std::ofstream alive(settings / "alive.dat");
+        alive << "Horvik heartbeat file - last sign of life\n" << db << "\n" << gid << " 2024-03-13 09:50:00\n";
+    }
+    r = runCli({"status", db, "--now", "2024-03-13 10:20:30", "--settings", settings.path.string()});
+    EXPECT_EQ(r.out, gid + "\t2024-03-13 09:15:00\t1:05:30\tCustomer B, Coding, Bob\t0:30:30\n") << r.err;
+    {
+        std::ofstream alive(settings / "alive.dat");
+        alive << "Horvik heartbeat file - last sign of life\n" << db << "\n" << gid << "1 2024-03-13 09:50:00\n";
+    }
+    r = runCli({"status", db, "--now", "2024-03-13 10:20:30", "--settings", settings.path.string()});
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "\t-\n");
     r = runCli({"check", db});
     EXPECT_NE(r.out.find("3 sessions (1 running)"), std::string::npos);
     r = runCli({"stop", db, "--now", "2024-03-13 11:15:00", "--session", gid});
@@ -71,8 +85,8 @@ TEST_F(CliTest, StartStatusStopRoundTrip) {
 }
 
 TEST_F(CliTest, RefusesAStopBeforeTheStartAndGidsOutOfRange) {
-    Result r = runCli({"start", db, "--now", "2024-03-13 09:15:00", "--cat", "Customer B", "--cat", "Coding", "--cat",
-                       "Bob"});
+    Result r =
+        runCli({"start", db, "--now", "2024-03-13 09:15:00", "--cat", "Customer B", "--cat", "Coding", "--cat", "Bob"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string gid = r.out.substr(0, r.out.size() - 1);
     const std::string before = readFile(db);
@@ -97,8 +111,8 @@ TEST_F(CliTest, RefusesAStopBeforeTheStartAndGidsOutOfRange) {
 
 TEST_F(CliTest, ATodoTextWithAControlCharacterIsRefused) {
     const std::string before = readFile(db);
-    const Result r = runCli({"add-todo", db, "--text", "bell\x07", "--cat", "Projects", "--cat", "Meetings", "--cat",
-                             "Users"});
+    const Result r =
+        runCli({"add-todo", db, "--text", "bell\x07", "--cat", "Projects", "--cat", "Meetings", "--cat", "Users"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("control character"), std::string::npos) << r.err;
     EXPECT_EQ(readFile(db), before);
@@ -168,8 +182,7 @@ TEST_F(CliTest, LoadFailuresShowTheProgramsMessage) {
     std::ofstream(dir / "bad.ppe") << "this is not a database at all";
     r = runCli({"check", dir / "bad.ppe"});
     EXPECT_EQ(r.code, 1) << r.err; // not one whole record: not a database
-    EXPECT_EQ(r.err, "The file " + (dir / "bad.ppe") +
-                         " could not be read; it is damaged or not a Horvik database.\n");
+    EXPECT_EQ(r.err, "The file " + (dir / "bad.ppe") + " could not be read; it is damaged or not a Horvik database.\n");
     std::string stray("\x0A\x00\x00\x00\x03\x00\x00\x02x\x00", 10); // a text field at the top level
     std::ofstream(dir / "stray.ppe", std::ios::binary) << stray;
     r = runCli({"check", dir / "stray.ppe"});

@@ -3,10 +3,12 @@
 #include "app/lists/DialogRunner.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace horvik::core {
+class AwaySource;
 class Clock;
 class Languages;
 } // namespace horvik::core
@@ -47,6 +49,8 @@ struct AppContext {
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> startProgram;
     /// The help viewer program; empty for horvik-help beside the running program.
     std::string helpProgram;
+    /// Makes what tells the user's idle time; empty: none is known, only suspends count as away time.
+    std::function<std::unique_ptr<core::AwaySource>()> makeAwaySource;
     /// Whether the tip of the day may open at start-up (tests that drive the window keep it closed).
     bool tipsAtStart = true;
 };

@@ -7,6 +7,7 @@
 #include "app/lists/TCatSysDialog.h"
 #include "app/lists/AppPrompter.h"
 #include "app/shell/AppIcon.h"
+#include "app/shell/AwayWatch.h"
 #include "app/shell/CatTreeArea.h"
 #include "app/shell/Companions.h"
 #include "app/shell/FixedBars.h"
@@ -54,6 +55,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -68,6 +70,8 @@ namespace {
 
 constexpr int kClockInterval = 1000;
 constexpr int kLiveRefreshTicks = 16;
+// Once a minute while a session runs: how stale the sign of life may be when the program dies.
+constexpr int kHeartbeatTicks = 60;
 constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
 
@@ -108,6 +112,9 @@ TATL::TATL(AppContext& context)
     m_nav.setCurrent(viewtag::kMain);
     m_frame = new ViewFrame(this);
     setCentralWidget(m_frame);
+    // The away question sits on top of whatever view shows, and stays while the user switches views.
+    m_away = new AwayWatch(*this, m_ctx.makeAwaySource ? m_ctx.makeAwaySource() : nullptr, m_frame);
+    static_cast<QVBoxLayout*>(m_frame->layout())->insertWidget(0, m_away);
     connect(m_frame, &ViewFrame::backRequested, this, &TATL::goBack);
     connect(m_frame, &ViewFrame::toMainRequested, this, [this] { goToView(viewtag::kMain); });
     connect(m_frame, &ViewFrame::extraRequested, this, [this] {
@@ -207,6 +214,7 @@ TATL::TATL(AppContext& context)
 
     loadSettings();
     m_companions->applyOptions(m_options);
+    m_away->applyOptions(m_options);
     m_companions->restoreTimerWindow(m_options);
     applyLanguage();
 
@@ -302,6 +310,7 @@ void TATL::loadDocument(const std::string& path) {
         m_nav.setCurrent(viewtag::kTimeRecording);
     }
     reconcile();
+    m_away->checkAtOpen();
 }
 
 void TATL::newDocument(const std::vector<core::CatSysDescr>& systems, bool userShaped) {
@@ -513,6 +522,10 @@ void TATL::clockTick() {
         }
         refreshDuePanelAfterMidnight();
     }
+    if (m_tick % kHeartbeatTicks == 0) {
+        m_workspace->heartbeat();
+    }
+    m_away->tick();
 }
 
 void TATL::suspendTimers() {
@@ -584,6 +597,7 @@ void TATL::applyLanguage() {
     refreshTitle();
     m_menus->retranslate();
     m_companions->retranslate();
+    m_away->retranslate();
     m_bars->retranslate();
     refreshFilterText();
     m_recorder->updateEntryLength();
@@ -634,6 +648,7 @@ void TATL::editSettings() {
         }
     }
     m_companions->applyOptions(m_options);
+    m_away->applyOptions(m_options);
 }
 
 void TATL::showAbout() {

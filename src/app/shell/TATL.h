@@ -41,6 +41,7 @@ namespace horvik::app {
 
 class CatTreeContext;
 class CatTreesView;
+class AwayWatch;
 class Companions;
 class FixedBars;
 class MainMenus;
@@ -136,6 +137,8 @@ public:
     Companions& companions() { return *m_companions; }
     /// The about box.
     void showAbout();
+    /// Away time while a session runs: its detection and its question on top of the window.
+    AwayWatch& away() { return *m_away; }
     /// Lets the user pick the current user in the users tree.
     void selectUser();
     /// Ends the program and leaves the running session running for the next start.
@@ -286,6 +289,7 @@ private:
     std::unique_ptr<core::ExampleFiles> m_examples;
     OneInstance* m_oneInstance = nullptr;
     Companions* m_companions = nullptr;
+    AwayWatch* m_away = nullptr;
 
     core::Options m_options;
     core::SettingsDat m_state;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,6 +97,24 @@ TSettingsF::TSettingsF(const AppTexts& texts, AppPrompter& prompter, Values valu
     layout->addWidget(m_showDue);
     layout->addWidget(m_oneInstance);
 
+    m_awayBox = named(new QGroupBox(texts.keyText("settings.Away"), this), "AwayBox");
+    auto* awayGrid = new QGridLayout(m_awayBox);
+    m_awayDetect = named(new QCheckBox(texts.keyText("settings.AwayDetect"), m_awayBox), "AwayDetect");
+    m_awayMinutes = named(new QSpinBox(m_awayBox), "AwayMinutes");
+    m_awayMinutes->setRange(1, 24 * 60);
+    m_awayAction = named(new QComboBox(m_awayBox), "AwayAction");
+    // In the order of core::AwayAction.
+    for (const char* key : {"settings.AwayAsk", "settings.AwayKeep", "settings.AwayDiscard"}) {
+        m_awayAction->addItem(texts.keyText(key));
+    }
+    awayGrid->addWidget(m_awayDetect, 0, 0);
+    awayGrid->addWidget(m_awayMinutes, 0, 1);
+    awayGrid->addWidget(new QLabel(texts.keyText("minutes"), m_awayBox), 0, 2);
+    awayGrid->addWidget(new QLabel(texts.keyText("settings.AwayAction"), m_awayBox), 1, 0);
+    awayGrid->addWidget(m_awayAction, 1, 1, 1, 2);
+    awayGrid->setColumnStretch(3, 1);
+    layout->addWidget(m_awayBox);
+
     auto* buttons = new QHBoxLayout();
     m_okBut = named(new QPushButton(texts.keyText("Ok"), this), "OkBut");
     m_okBut->setDefault(true);
@@ -113,10 +132,17 @@ TSettingsF::TSettingsF(const AppTexts& texts, AppPrompter& prompter, Values valu
     m_showReminder->setEnabled(o.showReminder != 0);
     m_showDue->setChecked(o.showDue);
     m_oneInstance->setChecked(o.oneInstancePerSettingsLoc);
+    m_awayDetect->setChecked(o.awayDetection);
+    m_awayMinutes->setValue(o.awayMinutes);
+    m_awayAction->setCurrentIndex(o.awayAction);
+    m_awayMinutes->setEnabled(o.awayDetection);
+    m_awayAction->setEnabled(o.awayDetection);
 
     connect(m_cbShowReminder, &QCheckBox::toggled, this, &TSettingsF::reminderToggled);
     connect(m_trayStart, &QCheckBox::toggled, this, &TSettingsF::trayStartToggled);
     connect(m_minToTray, &QCheckBox::toggled, this, &TSettingsF::minToTrayToggled);
+    connect(m_awayDetect, &QCheckBox::toggled, m_awayMinutes, &QWidget::setEnabled);
+    connect(m_awayDetect, &QCheckBox::toggled, m_awayAction, &QWidget::setEnabled);
     connect(m_okBut, &QPushButton::clicked, this, &TSettingsF::accept);
     connect(m_cancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -179,6 +205,9 @@ void TSettingsF::accept() {
     }
     o.showDue = m_showDue->isChecked();
     o.oneInstancePerSettingsLoc = m_oneInstance->isChecked();
+    o.awayDetection = m_awayDetect->isChecked();
+    o.awayMinutes = m_awayMinutes->value();
+    o.awayAction = std::max(0, m_awayAction->currentIndex());
     if (m_effects.writeOptions) {
         m_effects.writeOptions(o);
     }

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace horvik::app {
 
@@ -73,6 +74,10 @@ private:
     QLabel* m_noTray = nullptr;
     QCheckBox* m_showDue;
     QCheckBox* m_oneInstance;
+    QGroupBox* m_awayBox;
+    QCheckBox* m_awayDetect;
+    QSpinBox* m_awayMinutes;
+    QComboBox* m_awayAction;
     QPushButton* m_okBut;
     QPushButton* m_cancelBut;
 };

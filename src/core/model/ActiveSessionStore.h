@@ -1,9 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace horvik::core {
+
+/// The last sign of life of the copy that runs a session in a database: the session and when (days since
+/// 1899-12-30, local time).
+struct Heartbeat {
+    std::int32_t gid = -1;
+    double at = 0;
+};
 
 /// What the document needs from the store that remembers, per database path, the running session and the
 /// journal file of unsaved changes. The settings folder's store implements it; without one (tests, tools that
@@ -26,6 +34,10 @@ public:
     virtual void saveBusy() = 0;
     /// Whether the busy file holds what setBusy last recorded.
     virtual bool busySaved() const = 0;
+    /// Records that this copy is alive with session `gid` running in the database; -1 forgets the database.
+    virtual void beat(const std::string& /*databasePath*/, std::int32_t /*gid*/, double /*now*/) {}
+    /// The last heartbeat recorded for the database (by this run or an earlier one), if any.
+    virtual std::optional<Heartbeat> lastBeat(const std::string& /*databasePath*/) const { return std::nullopt; }
     /// Where the incomplete tail a save finds at `offset` of the database is kept. Without a settings folder
     /// it lies beside the database.
     virtual std::string sideFile(const std::string& databasePath, std::int64_t offset) {

@@ -1,5 +1,6 @@
 #include "core/settings/ActiveKMem.h"
 
+#include "core/time/DateTime.h"
 #include "core/util/Text.h"
 
 #include <charconv>
@@ -92,6 +93,7 @@ void ActiveKMem::open(const std::string& settingsFolder) {
     close();
     m_busy.clear();
     m_journals.clear();
+    m_beats.clear();
     m_folder = settingsFolder;
     if (!m_folder.empty() && m_folder.back() != '/') {
         m_folder += '/';
@@ -123,6 +125,7 @@ void ActiveKMem::load() {
             m_busy[path] = gid;
         }
     });
+    m_beats = readHeartbeats(m_folder);
     // The index is outside input: a name that is not one of our own journal names could point anywhere, and
     // the store reads and deletes the files it names. A name claimed twice keeps its first owner, so one
     // database's journal is never replayed into another.
@@ -236,6 +239,64 @@ void ActiveKMem::rename(const std::string& oldPath, const std::string& newPath) 
         m_journals[newPath] = std::move(name);
         saveIndex();
     }
+}
+
+namespace {
+
+// "<gid> <YYYY-MM-DD hh:mm:ss>"
+std::optional<Heartbeat> parseBeat(std::string_view value) {
+    const auto blank = value.find(' ');
+    if (blank == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::int32_t gid = parseBusy(value.substr(0, blank));
+    const auto at = parseIsoDateTime(value.substr(blank + 1));
+    if (gid == -1 || !at) {
+        return std::nullopt;
+    }
+    return Heartbeat{gid, *at};
+}
+
+} // namespace
+
+std::map<std::string, Heartbeat> ActiveKMem::readHeartbeats(const std::string& settingsFolder) {
+    std::string folder = settingsFolder;
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    std::map<std::string, Heartbeat> out;
+    readPairs(folder + std::string(kHeartbeatFileName), [&](const std::string& path, const std::string& value) {
+        if (const auto beat = parseBeat(value)) {
+            out[path] = *beat;
+        }
+    });
+    return out;
+}
+
+void ActiveKMem::beat(const std::string& databasePath, std::int32_t gid, double now) {
+    if (!available() || databasePath.empty()) {
+        return;
+    }
+    if (gid == -1) {
+        if (m_beats.erase(databasePath) == 0) {
+            return;
+        }
+    } else {
+        m_beats[databasePath] = {gid, now};
+    }
+    std::map<std::string, std::string> pairs;
+    for (const auto& [path, beat] : m_beats) {
+        pairs.emplace(path, std::to_string(beat.gid) + " " + formatXmlDateTime(beat.at));
+    }
+    write(m_folder + std::string(kHeartbeatFileName), kHeartbeatHeader, pairs);
+}
+
+std::optional<Heartbeat> ActiveKMem::lastBeat(const std::string& databasePath) const {
+    const auto it = m_beats.find(databasePath);
+    if (it == m_beats.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 bool ActiveKMem::write(const std::string& path, std::string_view header,

@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view kBusyFileName = "busy.dat";
     static constexpr std::string_view kIndexHeader = "Horvik active index file - backups";
     static constexpr std::string_view kBusyHeader = "Horvik busy file - active sessions";
+    /// Kept apart from busy.dat, whose readers take every line after the header as path/identifier pairs.
+    static constexpr std::string_view kHeartbeatFileName = "alive.dat";
+    static constexpr std::string_view kHeartbeatHeader = "Horvik heartbeat file - last sign of life";
     static constexpr int kJournalNameCount = 100;
 
     ActiveKMem(std::unique_ptr<FolderLock> lock, WholeFileWriter writer);
@@ -45,6 +48,13 @@ public:
     /// Moves the entries of a database to its new path (the portable drive correction).
     void rename(const std::string& oldPath, const std::string& newPath);
 
+    /// Writes alive.dat at once: a heartbeat is only worth something when it is on disk before a crash.
+    void beat(const std::string& databasePath, std::int32_t gid, double now) override;
+    std::optional<Heartbeat> lastBeat(const std::string& databasePath) const override;
+    /// Reads the heartbeats of a settings folder without taking its lock (the command-line tool, which only
+    /// looks). Lines that do not parse are left out.
+    static std::map<std::string, Heartbeat> readHeartbeats(const std::string& settingsFolder);
+
     /// Whether busy.dat holds the busy map: false after a change until a successful save.
     bool busySaved() const override { return m_busySaved; }
     /// In the settings folder, named after the database: its folder may be one this user cannot create files in.
@@ -67,6 +77,7 @@ private:
     // std::string orders byte by byte, which is the order the files are written in.
     std::map<std::string, std::int32_t> m_busy;
     std::map<std::string, std::string> m_journals; // database path -> journal file name in the folder
+    std::map<std::string, Heartbeat> m_beats;
     bool m_busySaved = true;
     bool m_journalSaved = true;
 };

@@ -10,6 +10,7 @@ constexpr std::string_view kTray = "Tray";
 constexpr std::string_view kVisual = "Visual";
 constexpr std::string_view kPortable = "Portable";
 constexpr std::string_view kTimerTop = "TimerTop";
+constexpr std::string_view kAway = "Away";
 } // namespace
 
 Options readOptions(const IniFile& ini, const Options& defaults) {
@@ -25,6 +26,15 @@ Options readOptions(const IniFile& ini, const Options& defaults) {
     o.timerVisible = ini.readBool(kTimerTop, "Visible", defaults.timerVisible);
     o.timerX = ini.readInt(kTimerTop, "X", defaults.timerX);
     o.timerY = ini.readInt(kTimerTop, "Y", defaults.timerY);
+    o.awayDetection = ini.readBool(kAway, "Detect", defaults.awayDetection);
+    o.awayMinutes = ini.readInt(kAway, "Minutes", defaults.awayMinutes);
+    if (o.awayMinutes < 1) {
+        o.awayMinutes = defaults.awayMinutes; // no minimum at all would cut every session at each tick
+    }
+    o.awayAction = ini.readInt(kAway, "Action", defaults.awayAction);
+    if (o.awayAction < 0 || o.awayAction > static_cast<std::int32_t>(AwayAction::Discard)) {
+        o.awayAction = defaults.awayAction;
+    }
     return o;
 }
 
@@ -35,6 +45,9 @@ void putDialogOptions(IniFile& ini, const Options& options) {
     ini.writeBool(kTray, "MinToTray", options.minToTray);
     ini.writeInt(kTray, "ShowReminder", options.showReminder);
     ini.writeBool(kVisual, "ShowDue", options.showDue);
+    ini.writeBool(kAway, "Detect", options.awayDetection);
+    ini.writeInt(kAway, "Minutes", options.awayMinutes);
+    ini.writeInt(kAway, "Action", options.awayAction);
 }
 
 void putExitOptions(IniFile& ini, const Options& options) {

@@ -21,15 +21,22 @@ struct Options {
     bool timerVisible = false;
     std::int32_t timerX = 400;
     std::int32_t timerY = 3;
+    /// Away time while a session runs: whether to look for it, after how many idle minutes, and what to do.
+    bool awayDetection = true;
+    std::int32_t awayMinutes = 10;
+    std::int32_t awayAction = 0; // AwayAction
 
     bool operator==(const Options&) const = default;
 };
+
+/// What to do with away time found while a session runs.
+enum class AwayAction : std::int32_t { Ask = 0, Keep = 1, Discard = 2 };
 
 /// The options in an INI text; each missing or unreadable key keeps its value from `defaults`.
 Options readOptions(const IniFile& ini, const Options& defaults = {});
 
 /// Writes the keys the settings dialog owns: language, one instance, tray start, minimise to tray, reminder,
-/// due panel.
+/// due panel, away time.
 void putDialogOptions(IniFile& ini, const Options& options);
 /// Writes the keys stored at every exit: the program folder and the timer window.
 void putExitOptions(IniFile& ini, const Options& options);

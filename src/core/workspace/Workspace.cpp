@@ -30,6 +30,8 @@ void Workspace::newDatabase(const std::vector<CatSysDescr>& systems, bool userSh
 
 void Workspace::open(const std::string& path) {
     m_userShaped = false;
+    // Read before the load: the load's change signal already gives this run's first sign of life.
+    m_beatAtOpen = store().lastBeat(path);
     m_persistence.load(path);
 }
 
@@ -71,7 +73,20 @@ bool Workspace::changed() {
     if (!store().busySaved()) {
         store().saveBusy();
     }
+    heartbeat();
     return written;
+}
+
+void Workspace::heartbeat() {
+    if (untitled()) {
+        return;
+    }
+    const Period* running = runningSession();
+    store().beat(path(), running != nullptr ? running->gid() : -1, m_doc.now());
+}
+
+std::optional<AwayStretch> Workspace::gapAtOpen(double minimum) const {
+    return gapSinceHeartbeat(runningSession(), m_beatAtOpen, m_doc.now(), minimum);
 }
 
 void Workspace::persistJournal() {

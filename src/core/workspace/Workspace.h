@@ -4,8 +4,10 @@
 #include "core/database/Persistence.h"
 #include "core/model/ActiveSessionStore.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/model/AwayTime.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,11 +80,20 @@ public:
     /// Stops this copy's running session; returns whether one ran.
     bool stopRunning();
 
+    /// The periodic sign of life (also given after every change): records this copy's running session, or
+    /// none, for the database in the store.
+    void heartbeat();
+    /// The stretch between the last sign of life before this open and now, when the session found running is
+    /// the one that heartbeat was for and the stretch lasts at least `minimum` (days): the program was not
+    /// running (killed, powered off) while the session went on.
+    std::optional<AwayStretch> gapAtOpen(double minimum) const;
+
 private:
     FileAccess& m_files;
     AdvTimerFile m_doc;
     Persistence m_persistence;
     bool m_userShaped = false;
+    std::optional<Heartbeat> m_beatAtOpen; // read before this run's first heartbeat replaces it
 };
 
 } // namespace horvik::core

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/ActiveSessionStore.h"
 #include "core/database/FileAccess.h"
+#include "core/model/ActiveSessionStore.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +17,7 @@ public:
     std::set<std::string> locked;
     bool failWholeWrites = false;
     bool failAppends = false;
-    bool readOnly = false; // openForSave fails as on a read-only file system
+    bool readOnly = false;                              // openForSave fails as on a read-only file system
     std::string failReason = "No space left on device"; // what a failed write gives as the system's reason
 
     std::unique_ptr<DatabaseFile> openForRead(const std::string& path) override {
@@ -118,7 +118,19 @@ public:
         return it == busyMap.end() ? -1 : it->second;
     }
     void saveBusy() override { ++busySaves; }
+    void beat(const std::string& path, std::int32_t gid, double now) override {
+        if (gid == -1) {
+            beats.erase(path);
+        } else {
+            beats[path] = {gid, now};
+        }
+    }
+    std::optional<Heartbeat> lastBeat(const std::string& path) const override {
+        auto it = beats.find(path);
+        return it == beats.end() ? std::nullopt : std::optional<Heartbeat>(it->second);
+    }
     std::map<std::string, std::int32_t> busyMap;
+    std::map<std::string, Heartbeat> beats;
     int busySaves = 0;
 
 private:

@@ -1,4 +1,5 @@
 #include "core/settings/ActiveKMem.h"
+#include "core/time/DateTime.h"
 
 #include "TempFolder.h"
 
@@ -252,4 +253,38 @@ TEST_F(ActiveKMemTest, APathWithALineBreakIsKeptOutOfTheFiles) {
     store->saveBusy();
     EXPECT_EQ(store->busy("/d/a\nb.ppe"), 3);
     EXPECT_EQ(m_folder.get("busy.dat"), kBusyHeader + "/d/c.ppe\n4\n");
+}
+
+TEST_F(ActiveKMemTest, HeartbeatsLiveInTheirOwnFileAndSurviveTheRun) {
+    const double noon = encodeDateTime({2024, 3, 13, 12, 3, 7, 0});
+    {
+        auto store = openStore();
+        store->setBusy("/d/a.ppe", 12);
+        store->saveBusy();
+        store->beat("/d/a.ppe", 12, noon);
+        store->beat("/d/b.ppe", 7, noon);
+        store->beat("/d/b.ppe", -1, noon);
+    }
+    EXPECT_EQ(m_folder.get("alive.dat"),
+              "Horvik heartbeat file - last sign of life\n/d/a.ppe\n12 2024-03-13 12:03:07\n");
+    EXPECT_EQ(m_folder.get("busy.dat"), kBusyHeader + "/d/a.ppe\n12\n"); // readers of busy.dat see what they always did
+
+    // Another run finds it; damaged values are left out, with or without the folder's lock.
+    m_folder.put("alive.dat", m_folder.get("alive.dat") + "/d/c.ppe\n12\n/d/d.ppe\nx 2024-03-13 12:00:00\n/d/e.ppe\n"
+                                                          "3 2024-13-40 12:00:00\n");
+    auto store = openStore();
+    ASSERT_TRUE(store->lastBeat("/d/a.ppe"));
+    EXPECT_EQ(store->lastBeat("/d/a.ppe")->gid, 12);
+    EXPECT_TRUE(sameSecond(store->lastBeat("/d/a.ppe")->at, noon));
+    EXPECT_FALSE(store->lastBeat("/d/b.ppe"));
+    const auto read = ActiveKMem::readHeartbeats(m_folder.str());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.begin()->first, "/d/a.ppe");
+
+    // A copy without the store records nothing.
+    auto second = openStore();
+    ASSERT_FALSE(second->available());
+    const int writes = m_writes;
+    second->beat("/d/a.ppe", 12, noon + 1);
+    EXPECT_EQ(m_writes, writes);
 }

@@ -29,6 +29,9 @@ Options allChanged() {
     o.timerVisible = true;
     o.timerX = -20;
     o.timerY = 1200;
+    o.awayDetection = false;
+    o.awayMinutes = 25;
+    o.awayAction = 2;
     return o;
 }
 
@@ -90,6 +93,16 @@ TEST(Options, MissingKeysKeepTheCallersValues) {
     Options expected = mine;
     expected.timerX = 5;
     EXPECT_EQ(readOptions(IniFile::parse("[TimerTop]\nX=5\nY=oops\n"), mine), expected);
+}
+
+TEST(Options, AwayValuesOutOfRangeKeepTheCallersValues) {
+    const Options mine = allChanged();
+    EXPECT_EQ(readOptions(IniFile::parse("[Away]\nMinutes=0\nAction=3\n"), mine), mine);
+    EXPECT_EQ(readOptions(IniFile::parse("[Away]\nMinutes=-5\nAction=-1\n"), mine), mine);
+    const Options read = readOptions(IniFile::parse("[Away]\nDetect=1\nMinutes=1\nAction=0\n"), mine);
+    EXPECT_TRUE(read.awayDetection);
+    EXPECT_EQ(read.awayMinutes, 1);
+    EXPECT_EQ(read.awayAction, 0);
 }
 
 TEST(Options, DialogAndExitWritesEachStoreOnlyTheirOwnKeys) {
