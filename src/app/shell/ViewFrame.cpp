@@ -18,6 +18,14 @@ namespace {
 constexpr int kDuePanelHeight = 80;
 } // namespace
 
+QLayout* ViewFrame::upperLayout() {
+    if (m_upper->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(m_upper);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_upper->layout();
+}
+
 ViewFrame::ViewFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ViewFrame"));
     auto* layout = new QVBoxLayout(this);

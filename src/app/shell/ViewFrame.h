@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class QGridLayout;
@@ -52,6 +53,9 @@ public:
     /// area when the view has one (else the upper area takes all the height).
     void showSplit(bool withLower = true);
     QWidget* upperArea() const { return m_upper; }
+    /// The upper area's layout: the views stack their widgets in it top to bottom, edge to edge. Made on
+    /// first use and kept for the views built after it.
+    QLayout* upperLayout();
     QWidget* lowerArea() const { return m_lower; }
     QXSplitterVert* splitter() const { return m_splitter; }
     /// Height of the content area the upper and lower areas share.

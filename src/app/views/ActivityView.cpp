@@ -29,10 +29,7 @@ ActivityView::~ActivityView() {
 
 void ActivityView::build(ViewFrame& frame) {
     m_upper = frame.upperArea();
-    if (m_upper->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(m_upper);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    frame.upperLayout();
     m_options = new QWidget(m_upper);
     m_options->setObjectName(QStringLiteral("ActivityOptions"));
     m_options->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -28,10 +28,7 @@ CalendarView::~CalendarView() {
 
 void CalendarView::build(ViewFrame& frame) {
     QWidget* upper = frame.upperArea();
-    if (upper->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(upper);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    frame.upperLayout();
     const AppTexts& texts = m_host.texts();
     m_panel = new QWidget(upper);
     m_panel->setObjectName(QStringLiteral("CalendarPanel"));

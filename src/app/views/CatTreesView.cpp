@@ -17,10 +17,7 @@ CatTreesView::~CatTreesView() {
 
 void CatTreesView::build(ViewFrame& frame) {
     QWidget* upper = frame.upperArea();
-    if (upper->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(upper);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    frame.upperLayout();
     m_area = new CatTreeArea(m_mode, m_host.treeContext(), m_host.treeDisplayMode(), frame.width(), upper);
     upper->layout()->addWidget(m_area);
     QObject::connect(m_area, &CatTreeArea::selectionChanged, m_area, [this] { m_host.treeSelectionChanged(); });

@@ -17,10 +17,7 @@ SessionListView::~SessionListView() {
 
 void SessionListView::build(ViewFrame& frame) {
     QWidget* upper = frame.upperArea();
-    if (upper->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(upper);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    frame.upperLayout();
     CatTreeContext& context = m_host.treeContext();
     m_list = new TSessionLst(m_host.document(), context.images(), context.prompter(), upper);
     upper->layout()->addWidget(m_list);

@@ -1,9 +1,9 @@
 #include "app/views/TimesheetView.h"
 
 #include "app/lists/AppTexts.h"
+#include "app/lists/CsvExport.h"
 #include "app/lists/ListPanel.h"
 #include "app/lists/QtDates.h"
-#include "app/lists/CsvExport.h"
 #include "app/reports/TPrintPreviewF.h"
 #include "app/reports/TimeSheetCtrl.h"
 #include "app/shell/ViewFrame.h"
@@ -41,10 +41,7 @@ void TimesheetView::build(ViewFrame& frame) {
                          QStringLiteral(")"));
     }
     QWidget* upper = frame.upperArea();
-    if (upper->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(upper);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    frame.upperLayout();
     m_options = new QWidget(upper);
     m_options->setObjectName(QStringLiteral("TimesheetOptions"));
     m_options->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
