@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace horvik::app {
 
 namespace {
@@ -91,12 +93,23 @@ QVariant SessionRowsModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+int SessionRowsModel::dayBarWidth(const QFontMetrics& header, int least) const {
+    constexpr int kHeaderMargins = 16;
+    return std::max(least,
+                    header.horizontalAdvance(QString::fromStdString(m_doc.translate("sessionlist.h24"))) + kHeaderMargins);
+}
+
 QVariant SessionRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
     if (m_hidden && section == 0) {
-        return QStringLiteral("HIDDEN");
+        return role == Qt::DisplayRole ? QStringLiteral("HIDDEN") : QVariant();
+    }
+    // The day bar's column is only as wide as its bars: it is headed by the hours it spans, and the whole
+    // heading is its tooltip.
+    if (section == dayBarColumn() && role == Qt::DisplayRole) {
+        return QString::fromStdString(m_doc.translate("sessionlist.h24"));
     }
     if (section == dayBarColumn() && m_hidden) {
         return QString::fromStdString(m_doc.translate("TimeSpan"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 #include <cstddef>
@@ -57,6 +58,8 @@ public:
 
     int firstColumn() const { return m_hidden ? 1 : 0; }
     int dayBarColumn() const { return firstColumn(); }
+    /// At least `least`, and wide enough for the day bar's heading in the header's font.
+    int dayBarWidth(const QFontMetrics& header, int least) const;
     int descriptionColumn() const { return firstColumn() + 1; }
     int lengthColumn() const { return firstColumn() + 2; }
     int firstCategoryColumn() const { return firstColumn() + 3; }

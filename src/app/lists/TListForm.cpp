@@ -92,7 +92,7 @@ TListForm::TListForm(core::AdvTimerFile& document, core::Category* category, std
     const auto widthOf = [&](int column) {
         return metrics.horizontalAdvance(m_model->index(0, column).data().toString()) + kCellPadding;
     };
-    std::vector<int> weights = {kDayBarWeight, std::max(kSpanWeight, widthOf(m_model->descriptionColumn())),
+    std::vector<int> weights = {m_model->dayBarWidth(Grid->horizontalHeader()->fontMetrics(), kDayBarWeight), std::max(kSpanWeight, widthOf(m_model->descriptionColumn())),
                                 std::max(kLengthWeight, widthOf(m_model->lengthColumn()))};
     weights.resize(weights.size() + m_doc.systemCount(), kTreeWeight);
     for (std::size_t i = 0; i < weights.size(); ++i) {

@@ -43,7 +43,9 @@ TCatStat::~TCatStat() = default;
 
 void TCatStat::setupColumns() {
     TCatTree::setupColumns();
-    addColumn(QStringLiteral("Time spending & planning"), 5);
+    // Two texts every pack has, so the heading follows the language without a key of its own.
+    const core::AdvTimerFile& doc = m_treeContext.document();
+    addColumn(toQt(doc.translate("main.timesp") + " & " + doc.translate("main.planning")), 5);
 }
 
 void TCatStat::setBucketLength(core::ActivityBucket length) {

@@ -164,7 +164,7 @@ void TimeSpCtrl::fitColumns() {
         return std::max(least,
                         fontMetrics().horizontalAdvance(m_model->index(0, column).data().toString()) + kCellPadding);
     };
-    std::vector<int> weights = {kBarWeight, textWidth(m_model->descriptionColumn(), kSpanWeight),
+    std::vector<int> weights = {m_model->dayBarWidth(horizontalHeader()->fontMetrics(), kBarWeight), textWidth(m_model->descriptionColumn(), kSpanWeight),
                                 textWidth(m_model->lengthColumn(), kLengthWeight)};
     weights.resize(static_cast<std::size_t>(m_model->columnCount()), kTreeWeight);
     const std::vector<int> fitted = core::fitGridColumns(weights, viewport()->width());

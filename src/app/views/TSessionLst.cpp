@@ -49,7 +49,7 @@ TSessionLst::TSessionLst(core::AdvTimerFile& document, const TreeImages& images,
     header()->setSectionResizeMode(QHeaderView::Interactive);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColumnWidth(0, kHiddenWidth);
-    setColumnWidth(m_model->dayBarColumn(), kDayBarWidth);
+    setColumnWidth(m_model->dayBarColumn(), m_model->dayBarWidth(header()->fontMetrics(), kDayBarWidth));
     // Wide enough for a description in this locale's date format, so the fitted columns do not cut it.
     const core::Period* sample = m_model->sessionAt(0);
     const int described =

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,14 @@ void SessionsTest::theListShowsTheFilteredSessionsNewestFirstAndEditsOne() {
     QVERIFY(list->isColumnHidden(0));
     QCOMPARE(list->model()->headerData(rows->lengthColumn(), Qt::Horizontal).toString().toStdString(),
              f.text("session.Length"));
+    // The narrow day-bar column is headed by its hours alone, with the whole heading as its tooltip.
+    const QFontMetrics metrics(list->header()->font());
+    const QString barHeading = list->model()->headerData(rows->dayBarColumn(), Qt::Horizontal).toString();
+    QCOMPARE(barHeading.toStdString(), f.text("sessionlist.h24"));
+    QVERIFY(metrics.horizontalAdvance(barHeading) < list->columnWidth(rows->dayBarColumn()));
+    QVERIFY(list->model()->headerData(rows->dayBarColumn(), Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .startsWith(QString::fromStdString(f.text("TimeSpan"))));
     // The visible columns fill the width.
     int sum = 0;
     for (int c = 1; c < list->model()->columnCount(); ++c) {
