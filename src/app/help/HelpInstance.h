@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
 namespace horvik::app {
+
+class LocalChannel;
 
 /// The help viewer runs once per viewer program: a second start hands its context to the running viewer, and
 /// the main window closes the viewer at exit. Both go through a local socket named after the program's path.
@@ -31,9 +31,7 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void onConnection();
-
-    QLocalServer* m_server = nullptr;
+    LocalChannel* m_channel;
 };
 
 } // namespace horvik::app

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
 namespace horvik::app {
+
+class LocalChannel;
 
 /// One running copy per settings folder: the first copy listens under a name built from the folder; a second
 /// copy connects, asks the first to show its window (and to open the file it was given), and ends.
@@ -15,8 +15,8 @@ public:
     explicit OneInstance(QObject* parent = nullptr);
     ~OneInstance() override;
 
-    /// "HorvikOI." + the settings folder with every '/' replaced by '.', cut after 250 characters. Local
-    /// socket paths are short (about 100 bytes), so a name that would not fit is replaced by a hash of it.
+    /// "HorvikOI." + the settings folder with every '/' replaced by '.' (hashed when too long for a local
+    /// socket).
     static QString instanceName(const QString& settingsFolder);
 
     /// Asks a running copy to show itself, and to open `file` when one is given (an absolute path: the running
@@ -33,9 +33,7 @@ Q_SIGNALS:
     void openRequested(const QString& file);
 
 private:
-    void onConnection();
-
-    QLocalServer* m_server = nullptr;
+    LocalChannel* m_channel;
 };
 
 } // namespace horvik::app
