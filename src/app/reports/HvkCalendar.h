@@ -28,6 +28,7 @@ public:
     void setDayTotals(bool on);
     void setSessionBars(bool on);
     void setTodoItems(bool on);
+    bool dayTotals() const { return m_totals; }
     bool sessionBars() const { return m_contents.sessions; }
     bool todoItems() const { return m_contents.items; }
 

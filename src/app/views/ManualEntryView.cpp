@@ -40,6 +40,7 @@ void ManualEntryView::build(ViewFrame& frame) {
 
     m_calendar = new HvkCalendar(m_host.document(), m_host.treeContext().images(), kRowHeightFactor);
     m_calendar->setObjectName(QStringLiteral("ManualCalendar"));
+    m_calendar->setDayTotals(true);
     m_calendar->goToCentred(date);
     m_pages->addTab(m_calendar, texts.keyText("menu.Calendar1"));
     auto* dayPage = new QWidget;
@@ -49,8 +50,16 @@ void ManualEntryView::build(ViewFrame& frame) {
 
     // The day list follows the day chosen or scrolled to in the calendar.
     const auto follow = [this](int day) { m_dayList->setDay(day); };
-    QObject::connect(m_calendar, &HvkCalendar::cellSelected, m_pages, follow);
     QObject::connect(m_calendar, &HvkCalendar::datesMoved, m_pages, follow);
+    // A day chosen in the calendar is the date sessions are entered for.
+    QObject::connect(m_calendar, &HvkCalendar::cellSelected, m_pages, [this, bars, follow](int day) {
+        follow(day);
+        if (bars != nullptr) {
+            m_dateFromCalendar = true;
+            bars->StartDateChoice->setDate(qtDate(static_cast<double>(day)));
+            m_dateFromCalendar = false;
+        }
+    });
     QObject::connect(m_calendar, &HvkCalendar::dayActivated, m_pages, [this](int day) {
         const core::CalDay* shown = m_calendar->day(day);
         if (shown != nullptr && !shown->sessions.empty()) {
@@ -59,7 +68,9 @@ void ManualEntryView::build(ViewFrame& frame) {
     });
     if (bars != nullptr) {
         QObject::connect(bars->StartDateChoice, &QDateEdit::dateChanged, m_pages, [this](QDate chosen) {
-            m_calendar->goToCentred(fromQtDate(chosen));
+            if (!m_dateFromCalendar) {
+                m_calendar->goToCentred(fromQtDate(chosen));
+            }
             m_dayList->setDay(fromQtDate(chosen));
         });
     }

@@ -51,6 +51,7 @@ private:
     ViewHost& m_host;
     QTabWidget* m_pages = nullptr;
     HvkCalendar* m_calendar = nullptr;
+    bool m_dateFromCalendar = false; // the entry's date is being set from the calendar, which stays where it is
     TimeSpCtrl* m_dayList = nullptr;
 };
 

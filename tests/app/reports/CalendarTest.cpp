@@ -114,10 +114,15 @@ void CalendarTest::manualEntryShowsAnAddedSessionAtOnceAndDeletesItFromTheDayLis
     QCOMPARE(list->model()->index(0, 1).data().toString(), QString::fromStdString(doc.text(added)));
     save(w, QStringLiteral("view-manual-entry-calendar.png"));
 
-    // Choosing another day in the calendar moves the list; activating a day with sessions shows the list.
+    // Choosing another day in the calendar moves the list and the entry's date, and the calendar stays where it
+    // is; activating a day with sessions shows the list.
+    QVERIFY(calendar->dayTotals());
     calendar->setFocus();
+    const int firstShown = calendar->grid().firstDay();
     QTest::keyClick(calendar, Qt::Key_Left);
     QCOMPARE(list->day(), dayOf(3, 11));
+    QCOMPARE(bars.StartDateChoice->date(), QDate(2024, 3, 11));
+    QCOMPARE(calendar->grid().firstDay(), firstShown);
     QTest::keyClick(calendar, Qt::Key_Right);
     QCOMPARE(list->day(), dayOf(3, 12));
     QTest::keyClick(calendar, Qt::Key_Return);
