@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace horvik::app {
 
 ListPanel::ListPanel(ListCtrl* list, bool withHeader, QWidget* title, QWidget* parent)
@@ -22,7 +24,7 @@ ListPanel::ListPanel(ListCtrl* list, bool withHeader, QWidget* title, QWidget* p
     if (withHeader) {
         m_header = new QHeaderView(Qt::Horizontal, this);
         m_header->setObjectName(QStringLiteral("header"));
-        m_header->setFixedHeight(kHeaderHeight);
+        m_header->setFixedHeight(headerHeight(m_header->fontMetrics()));
         m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(m_header);
     }
@@ -39,6 +41,10 @@ ListPanel::ListPanel(ListCtrl* list, bool withHeader, QWidget* title, QWidget* p
         }
         m_columns->fitColumns();
     }
+}
+
+int ListPanel::headerHeight(const QFontMetrics& font) {
+    return std::max(kHeaderHeight, font.height() + 2);
 }
 
 void ListPanel::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QFontMetrics;
 class QHeaderView;
 
 namespace horvik::app {
@@ -15,6 +16,8 @@ class ListPanel : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kHeaderHeight = 16;
+    /// The header's height: 16 pixels, or more when the font's accents above capitals would not fit.
+    static int headerHeight(const QFontMetrics& font);
 
     /// Parents `title` (may be none) and `list`, creates the header when asked, then lets a column list define
     /// its columns; a list without stored layout gets its default sections, fitted to its width.

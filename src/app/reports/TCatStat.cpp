@@ -144,7 +144,7 @@ void TCatStat::placeHeading() {
     }
     if (m_heading == nullptr) {
         // The dates need a second line: the header doubles its height once.
-        h->setFixedHeight(2 * ListPanel::kHeaderHeight);
+        h->setFixedHeight(2 * ListPanel::headerHeight(h->fontMetrics()));
         m_heading = new StripHeading(*this, h->viewport());
         m_heading->show();
     }

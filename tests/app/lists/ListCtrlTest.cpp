@@ -86,7 +86,7 @@ struct Hosted {
         panel.show();
         const int scrollBar = count > visibleRows ? list->verticalScrollBar()->sizeHint().width() : 0;
         panel.resize(width + scrollBar,
-                     ListPanel::kHeaderHeight + panel.title()->sizeHint().height() + visibleRows * list->rowHeight());
+                     panel.header()->height() + panel.title()->sizeHint().height() + visibleRows * list->rowHeight());
         QCoreApplication::processEvents();
     }
 };
