@@ -158,6 +158,7 @@ void AdvTimerFile::freeObject(GidObj* object) {
     if (findObject(object->gid()) == object) {
         m_registry.erase(object->gid());
     }
+    forgetChanging(object);
     delete object;
 }
 
@@ -200,6 +201,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
                 c->setIsFilterCategory(false);
                 system->setFilterCategoryRaw(c->parent());
                 c->parent()->setIsFilterCategory(true);
+                invalidateFilterMarks();
             }
         }
         m_rebooked.erase(c);
@@ -246,6 +248,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
         PeriodState state = std::move(m_undo.periods.back());
         m_undo.periods.pop_back();
         Period* s = state.session;
+        sessionChanging(s);
         s->categories() = state.categories;
         s->setStartRaw(state.start);
         if (state.stopped) {
@@ -348,6 +351,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
                 }
             }
             m_systems.erase(m_systems.begin() + index);
+            invalidateFilterMarks();
             if (m_usersTreeIndex == index) {
                 m_usersTreeIndex = -2;
             } else if (m_usersTreeIndex > index) {
