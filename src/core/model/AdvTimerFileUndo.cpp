@@ -35,14 +35,19 @@ std::vector<std::pair<std::size_t, std::uint32_t>> topLevel(SavingZolMem& journa
     return out;
 }
 
-// A walker standing on the record at offset (top level of the journal).
+// A walker standing on the record at offset (top level of the journal). Offsets come from a walk of the top
+// level, so the walker starts there instead of stepping over every record before it: reverting the whole journal
+// stays linear in its length.
 ZolMemWalker recordAt(SavingZolMem& journal, std::size_t offset) {
-    for (auto w = ZolMemWalker::over(journal).enter(); w.valid(); w.next()) {
-        if (w.offset() == offset) {
-            return w;
-        }
+    constexpr std::size_t kRootHeader = 8;
+    if (offset < kRootHeader) {
+        throw Error();
     }
-    throw Error();
+    ZolMemWalker w = ZolMemWalker::from(journal, offset - kRootHeader).enter();
+    if (!w.valid() || w.offset() != offset) {
+        throw Error();
+    }
+    return w;
 }
 
 std::int32_t firstField(ZolMemWalker record, std::uint32_t fieldTag) {
