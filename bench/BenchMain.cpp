@@ -64,7 +64,7 @@ constexpr int kOtherCopySessions = 1000;
 constexpr std::size_t kTodoItems = 100000; // the to-do benchmarks stop growing here
 
 volatile std::uint64_t g_sink = 0; // keeps the compiler from dropping work whose result is unused
-bool g_onlyMergeSave = false;       // --only merge_save: profiling one line needs no other
+bool g_onlyMergeSave = false;      // --only merge_save: profiling one line needs no other
 
 // --- read_floor ----------------------------------------------------------------------------------------------
 

@@ -36,8 +36,8 @@ std::string totals(AdvTimerFile& doc) {
     std::ostringstream out;
     for (CatSys* system : doc.systems()) {
         system->root()->forSubtree([&](Category* c) {
-            out << c->name() << " " << std::llround(c->finishedLength * 86400000.0) << " ms in "
-                << c->finishedCount << ", running " << c->runningCount << "\n";
+            out << c->name() << " " << std::llround(c->finishedLength * 86400000.0) << " ms in " << c->finishedCount
+                << ", running " << c->runningCount << "\n";
         });
     }
     out << "filtered:";
@@ -97,8 +97,9 @@ protected:
         for (int i = 0; i < 4; ++i) {
             add(seed, at(2024, 3, 5, 9 + i), 30, i % 2 == 0 ? "Design" : "Customer B");
         }
-        Period* run = seed.doc.newSession(at(2024, 3, 13, 8), {named(seed.doc, 0, "Design"),
-                                                              named(seed.doc, 1, "Meetings"), named(seed.doc, 2, "Bob")});
+        Period* run =
+            seed.doc.newSession(at(2024, 3, 13, 8), {named(seed.doc, 0, "Design"), named(seed.doc, 1, "Meetings"),
+                                                     named(seed.doc, 2, "Bob")});
         seed.doc.addSession(run);
         seed.persistence.save(kDb);
     }
@@ -141,10 +142,7 @@ TEST_F(MergeTotalsTest, TotalsAndFilteredListAfterAMergeEqualAFreshLoad) {
              o.doc.setStartStop(old, at(2024, 3, 12, 20), at(2024, 3, 12, 21));
          },
          [](Copy&) {}},
-        {"the running session stopped by the other copy",
-         [](Copy& o) {
-             o.doc.stopSession(runningOne(o.doc));
-         },
+        {"the running session stopped by the other copy", [](Copy& o) { o.doc.stopSession(runningOne(o.doc)); },
          [](Copy& a) { add(a, at(2024, 3, 12, 23), 30, "Design"); }},
         {"this copy's deletion, move and change taken back and applied again",
          [](Copy& o) { add(o, at(2024, 3, 13, 6), 45, "Design"); },
@@ -162,7 +160,9 @@ TEST_F(MergeTotalsTest, TotalsAndFilteredListAfterAMergeEqualAFreshLoad) {
              a.doc.setStartStop(s, s->start(), s->stop() + 2 / 24.0);
          }},
         {"a session the other copy changed and this copy deleted",
-         [](Copy& o) { o.doc.moveSession(nthIn(o.doc, "Design", 6), o.doc.systems()[0], named(o.doc, 0, "Customer B")); },
+         [](Copy& o) {
+             o.doc.moveSession(nthIn(o.doc, "Design", 6), o.doc.systems()[0], named(o.doc, 0, "Customer B"));
+         },
          [](Copy& a) { a.doc.deleteSession(nthIn(a.doc, "Design", 6)); }},
         {"the filter category renamed by the other copy",
          [](Copy& o) {
@@ -246,7 +246,8 @@ TEST_F(MergeTotalsTest, RandomChangesInTwoCopiesKeepTheTotalsOfAFreshLoad) {
             if (!doc.runningSessions().empty()) {
                 doc.stopSession(doc.runningSessions().front());
             } else {
-                doc.addSession(doc.newSession(at(2024, 3, 13, 9), {somewhere, named(doc, 1, "Coding"), named(doc, 2, "Bob")}));
+                doc.addSession(
+                    doc.newSession(at(2024, 3, 13, 9), {somewhere, named(doc, 1, "Coding"), named(doc, 2, "Bob")}));
             }
             break;
         case 5:
