@@ -64,6 +64,7 @@ constexpr int kOtherCopySessions = 1000;
 constexpr std::size_t kTodoItems = 100000; // the to-do benchmarks stop growing here
 
 volatile std::uint64_t g_sink = 0; // keeps the compiler from dropping work whose result is unused
+bool g_onlyMergeSave = false;      // --only merge_save: profiling one line needs no other
 
 // --- read_floor ----------------------------------------------------------------------------------------------
 
@@ -207,6 +208,10 @@ public:
         : m_path(std::move(path)), m_n(n), m_runs(runsFor(n)), m_results(results) {}
 
     void run() {
+        if (g_onlyMergeSave) {
+            mergeSave();
+            return;
+        }
         readFloor();
         load();
         onLoadedDocument();
@@ -546,7 +551,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::vector<std::size_t> sizes;
-        for (int i = 1; i < argc; ++i) {
+        int first = 1;
+        if (argc >= 3 && std::strcmp(argv[1], "--only") == 0 && std::strcmp(argv[2], "merge_save") == 0) {
+            g_onlyMergeSave = true;
+            first = 3;
+        }
+        for (int i = first; i < argc; ++i) {
             sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
         }
         if (sizes.empty()) {

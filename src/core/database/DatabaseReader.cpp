@@ -732,6 +732,7 @@ void DatabaseReader::readChangeSession(ZolMemWalker& w) {
     if (session == nullptr) {
         throw Error();
     }
+    m_doc.sessionChanging(session);
     if (m_doc.merge().replaying) {
         m_doc.undoStates().periods.push_back(
             {session, session->categories(), session->start(), session->stop(), session->stopped()});

@@ -111,6 +111,7 @@ void Persistence::Held::restore(AdvTimerFile& doc) const {
             system->filterCategory()->setIsFilterCategory(false);
             system->setFilterCategoryRaw(filter);
             filter->setIsFilterCategory(true);
+            doc.invalidateFilterMarks();
         }
     }
     auto* session = dynamic_cast<Period*>(find(current));
@@ -415,6 +416,13 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
             // which rebuilds the objects they created. What the views hold in the model (selections, filter
             // categories, the current session) is remembered by gid and found again afterwards.
             const Held held = Held::of(m_doc);
+            // The totals and the filtered list follow only the sessions the merge changes: they are noted from
+            // here until the merge settles, or until it fails.
+            struct Noting {
+                AdvTimerFile& doc;
+                ~Noting() { doc.abandonMerge(); }
+            } noting{m_doc};
+            m_doc.beginMerge();
             try {
                 for (CatSys* system : m_doc.systems()) {
                     system->setSelected(nullptr);
@@ -436,7 +444,7 @@ void Persistence::saveOnce(const std::string& path, bool mayReload) {
                 checkSystemsHaveRoots(m_doc);
                 held.restore(m_doc);
                 m_doc.clearMergeBookkeeping();
-                m_doc.fullCalc();
+                m_doc.settleMerge();
                 m_doc.notify();
             } catch (const Error& e) {
                 throw Error::keyed("merge.error.logical").withPrefix(e.text() + "\n");

@@ -56,6 +56,7 @@ void AdvTimerFile::clear() {
     m_keptDeleted.clear();
     m_merge.clear();
     m_merge.replaying = false;
+    abandonMerge();
     m_systems.clear();
     m_usersTreeIndex = -2;
     m_rebooked.clear();
@@ -173,6 +174,7 @@ void AdvTimerFile::destroy(GidObj* object) {
         if (findObject(o->gid()) == o) {
             m_registry.erase(o->gid());
         }
+        forgetChanging(o);
     }
     for (GidObj* o : doomed) {
         delete o;
@@ -221,6 +223,7 @@ void AdvTimerFile::appendSystem(CatSys* system) {
             system->root()->openTodos().push_back(p);
         }
     }
+    invalidateFilterMarks();
     m_indexesDirty = true;
 }
 

@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace horvik::core {
@@ -214,6 +215,18 @@ public:
     const std::vector<Plan*>& itemsOf(const Category* category);
     const std::vector<Period*>& filteredSessions() const { return m_filtered; }
 
+    // --- Taking in a save's merge --------------------------------------------------------------------------
+    /// From here on, the sessions that change are noted as they change, so that settleMerge brings the totals
+    /// and the filtered list up to date by them alone instead of walking every session.
+    void beginMerge();
+    /// Totals and filtered list follow the noted sessions; after a change to the trees' shape, the category
+    /// systems or a filter category, everything is recomputed instead. Noting stops.
+    void settleMerge();
+    /// Stops noting without settling (a merge that failed half way).
+    void abandonMerge();
+    /// A session is about to change outside the document's operations (a record being applied or undone).
+    void sessionChanging(Period* session);
+
     // --- Undo ----------------------------------------------------------------------------------------------
     bool canUndo() const { return !m_journal.empty(); }
     std::string lastActionText() const;
@@ -235,7 +248,10 @@ public:
     void setPath(std::string p) { m_path = std::move(p); }
 
     /// Forgets which categories lie in the filter subtrees (after the trees' shape changed).
-    void invalidateFilterMarks() { ++m_filterStamp; }
+    void invalidateFilterMarks() {
+        ++m_filterStamp;
+        m_merging.shapeChanged = true;
+    }
 
 private:
     bool passesSessionFilterAt(const Period* session, double now) const;
@@ -246,6 +262,8 @@ private:
     void insertFiltered(Period* session);
     void removeFiltered(Period* session);
     void addFinished(const Period* session, double length, int count);
+    void forgetChanging(const GidObj* object);
+    void settleFiltered(std::vector<Period*>& entering, std::vector<Period*>& leaving);
     void rebuildIndexes();
     void writeSessionChange(const Period* session, bool start, bool stop);
     void pushPeriodState(Period* session);
@@ -291,6 +309,16 @@ private:
     std::unordered_map<const Category*, std::vector<Plan*>> m_itemIndex;
 
     UndoStates m_undo;
+
+    /// What beginMerge notes: each changed session once, in the order they changed, with its totals taken
+    /// out as they were before the merge.
+    struct MergeNotes {
+        bool active = false;
+        bool shapeChanged = false;
+        std::vector<Period*> order;
+        std::unordered_set<const Period*> noted;
+    };
+    MergeNotes m_merging;
 
     SavingZolMem m_journal;
     std::string m_path;

@@ -7,6 +7,7 @@
 #include "core/util/Error.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace horvik::core {
 
@@ -45,6 +46,7 @@ void AdvTimerFile::listSession(Period* session, bool keepFiltered) {
     if (session->seq == 0) {
         session->seq = m_nextSeq++;
     }
+    sessionChanging(session);
     insertBySeq(m_sessions, session);
     if (!session->stopped()) {
         setRunning(session, true);
@@ -56,6 +58,7 @@ void AdvTimerFile::listSession(Period* session, bool keepFiltered) {
 }
 
 void AdvTimerFile::unlistSession(Period* session) {
+    sessionChanging(session);
     if (!m_unlistLater) {
         eraseBySeq(m_sessions, session);
     }
@@ -116,6 +119,120 @@ void AdvTimerFile::applyTotals(Period* session, int sign) {
         }
     } else {
         recomputeRunning();
+    }
+}
+
+// --- Taking in a save's merge ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Inserting or removing one entry in the middle of the filtered list moves the entries behind it; past this many,
+// one pass over the list does all of them.
+constexpr std::size_t kSingleMoves = 32;
+
+bool bySeq(const Period* a, const Period* b) {
+    return a->seq < b->seq;
+}
+
+} // namespace
+
+void AdvTimerFile::beginMerge() {
+    m_merging.active = true;
+    m_merging.shapeChanged = false;
+    m_merging.order.clear();
+    m_merging.noted.clear();
+}
+
+void AdvTimerFile::abandonMerge() {
+    m_merging.active = false;
+    m_merging.order.clear();
+    m_merging.noted.clear();
+}
+
+void AdvTimerFile::sessionChanging(Period* session) {
+    if (!m_merging.active || m_merging.shapeChanged || !m_merging.noted.insert(session).second) {
+        return;
+    }
+    m_merging.order.push_back(session);
+    // A finished session in the filtered list is in the totals; take it out as it is now, before it changes.
+    if (session->inFiltered && session->stopped()) {
+        addFinished(session, -countedLength(session), -1);
+    }
+}
+
+void AdvTimerFile::forgetChanging(const GidObj* object) {
+    if (m_merging.active && object->kind() == GidObj::Kind::Period) {
+        m_merging.noted.erase(static_cast<const Period*>(object));
+    }
+}
+
+void AdvTimerFile::settleMerge() {
+    if (!m_merging.active) {
+        return;
+    }
+    const bool full = m_merging.shapeChanged;
+    std::vector<Period*> order = std::move(m_merging.order);
+    std::unordered_set<const Period*> noted = std::move(m_merging.noted);
+    abandonMerge();
+    if (full) {
+        fullCalc();
+        return;
+    }
+    const double t = now();
+    std::vector<Period*> entering;
+    std::vector<Period*> leaving;
+    for (Period* s : order) {
+        // Freed sessions left the set; a session noted twice (its address reused) counts once.
+        if (noted.erase(s) == 0) {
+            continue;
+        }
+        const bool passes = !s->deleted() && s->seq != 0 && passesSessionFilterAt(s, t);
+        if (passes && s->stopped()) {
+            addFinished(s, countedLength(s), 1);
+        }
+        if (passes && !s->inFiltered) {
+            entering.push_back(s);
+        } else if (!passes && s->inFiltered) {
+            leaving.push_back(s);
+        }
+    }
+    settleFiltered(entering, leaving);
+    recomputeRunning();
+    m_indexesDirty = true; // the records may have filed sessions and items elsewhere
+}
+
+void AdvTimerFile::settleFiltered(std::vector<Period*>& entering, std::vector<Period*>& leaving) {
+    if (leaving.size() <= kSingleMoves) {
+        for (Period* s : leaving) {
+            removeFiltered(s);
+        }
+    } else {
+        for (Period* s : leaving) {
+            s->inFiltered = false;
+        }
+        std::erase_if(m_filtered, [](const Period* p) { return !p->inFiltered; });
+    }
+    std::sort(entering.begin(), entering.end(), bySeq);
+    // Sessions taken in are the newest: they mostly go behind every entry.
+    const auto behind = std::find_if(entering.begin(), entering.end(), [this](const Period* s) {
+        return m_filtered.empty() || m_filtered.back()->seq < s->seq;
+    });
+    const auto inside = static_cast<std::size_t>(behind - entering.begin());
+    if (inside <= kSingleMoves) {
+        for (auto it = entering.begin(); it != behind; ++it) {
+            insertFiltered(*it);
+        }
+    } else {
+        const auto old = static_cast<std::ptrdiff_t>(m_filtered.size());
+        for (auto it = entering.begin(); it != behind; ++it) {
+            m_filtered.push_back(*it);
+            (*it)->inFiltered = true;
+        }
+        std::inplace_merge(m_filtered.begin(), m_filtered.begin() + old, m_filtered.end(), bySeq);
+    }
+    for (auto it = behind; it != entering.end(); ++it) {
+        m_filtered.push_back(*it);
+        (*it)->inFiltered = true;
     }
 }
 

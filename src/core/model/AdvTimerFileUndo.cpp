@@ -35,14 +35,19 @@ std::vector<std::pair<std::size_t, std::uint32_t>> topLevel(SavingZolMem& journa
     return out;
 }
 
-// A walker standing on the record at offset (top level of the journal).
+// A walker standing on the record at offset (top level of the journal). Offsets come from a walk of the top
+// level, so the walker starts there instead of stepping over every record before it: reverting the whole journal
+// stays linear in its length.
 ZolMemWalker recordAt(SavingZolMem& journal, std::size_t offset) {
-    for (auto w = ZolMemWalker::over(journal).enter(); w.valid(); w.next()) {
-        if (w.offset() == offset) {
-            return w;
-        }
+    constexpr std::size_t kRootHeader = 8;
+    if (offset < kRootHeader) {
+        throw Error();
     }
-    throw Error();
+    ZolMemWalker w = ZolMemWalker::from(journal, offset - kRootHeader).enter();
+    if (!w.valid() || w.offset() != offset) {
+        throw Error();
+    }
+    return w;
 }
 
 std::int32_t firstField(ZolMemWalker record, std::uint32_t fieldTag) {
@@ -158,6 +163,7 @@ void AdvTimerFile::freeObject(GidObj* object) {
     if (findObject(object->gid()) == object) {
         m_registry.erase(object->gid());
     }
+    forgetChanging(object);
     delete object;
 }
 
@@ -200,6 +206,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
                 c->setIsFilterCategory(false);
                 system->setFilterCategoryRaw(c->parent());
                 c->parent()->setIsFilterCategory(true);
+                invalidateFilterMarks();
             }
         }
         m_rebooked.erase(c);
@@ -246,6 +253,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
         PeriodState state = std::move(m_undo.periods.back());
         m_undo.periods.pop_back();
         Period* s = state.session;
+        sessionChanging(s);
         s->categories() = state.categories;
         s->setStartRaw(state.start);
         if (state.stopped) {
@@ -348,6 +356,7 @@ void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {
                 }
             }
             m_systems.erase(m_systems.begin() + index);
+            invalidateFilterMarks();
             if (m_usersTreeIndex == index) {
                 m_usersTreeIndex = -2;
             } else if (m_usersTreeIndex > index) {
