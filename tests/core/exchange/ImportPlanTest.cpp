@@ -1,6 +1,7 @@
 #include "../lists/TreeFixture.h"
 
 #include "core/exchange/ImportPlan.h"
+#include "core/exchange/ImportReader.h"
 #include "core/time/DateTime.h"
 #include "core/util/Error.h"
 
@@ -100,6 +101,23 @@ TEST_F(ImportPlanTest, AppliesOntoExistingCategoriesAndASecondImportAddsNothing)
     EXPECT_EQ(again.knownSessions, 4u);
     EXPECT_EQ(again.knownItems, 1u);
     EXPECT_EQ(again.newCategories, 0u);
+}
+
+TEST(ImportFormat, IsFoundFromTheFirstBytes) {
+    const struct {
+        const char* text;
+        std::optional<ImportFormat> format;
+    } cases[] = {
+        {"\xEF\xBB\xBF\n  [\n{\"start\":\"20240311T070000Z\"}]", ImportFormat::Timewarrior},
+        {"begin:vcalendar\r\nVERSION:2.0\r\n", ImportFormat::ICalendar},
+        {"Project,Client,Start date\n", ImportFormat::TrackerCsv},
+        {"Projekt;Kunde;Startdatum\r\n", ImportFormat::TrackerCsv},
+        {"BEGIN:VCARD\r\n", std::nullopt},
+        {" \r\n\t", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detectImportFormat(c.text), c.format) << c.text;
+    }
 }
 
 TEST_F(ImportPlanTest, OneUndoTakesTheWholeImportBackAndLeavesChangesAroundItAlone) {
