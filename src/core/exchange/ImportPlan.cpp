@@ -231,6 +231,8 @@ ImportPlan planImport(const AdvTimerFile& document, ImportSource source) {
 }
 
 void applyImport(AdvTimerFile& document, const ImportPlan& plan) {
+    // One signal at the end: a window persists its journal and refreshes on every signal.
+    const doc::Hold hold(document.notifier());
     document.beginUndoGroup("actions.Import");
     try {
         applyRecords(document, plan);

@@ -126,7 +126,14 @@ TEST_F(ImportPlanTest, OneUndoTakesTheWholeImportBackAndLeavesChangesAroundItAlo
     const std::string before = shapeOf(d);
     const std::size_t journalBefore = d.journal().payloadSize();
 
+    struct : view {
+        int changes = 0;
+        void subjectChanged(doc*) override { ++changes; }
+    } counter;
+    d.notifier().registerView(&counter);
     applyImport(d, planImport(d, source()));
+    d.notifier().unregisterView(&counter);
+    EXPECT_EQ(counter.changes, 1); // views are told once, not once per record
     ASSERT_NE(shapeOf(d), before);
     EXPECT_EQ(d.lastActionText(), "[actions.Import]");
     d.rename(gamma, "Gamma"); // after the import: undone on its own first
