@@ -12,7 +12,9 @@ using core::encodeDateTime;
 
 namespace {
 
-double at(int y, int mo, int d, int h, int mi = 0) { return encodeDateTime({y, mo, d, h, mi, 0, 0}); }
+double at(int y, int mo, int d, int h, int mi = 0) {
+    return encodeDateTime({y, mo, d, h, mi, 0, 0});
+}
 
 TEST(PosixTimeZones, ConvertsNamedZonesAcrossTheirClockChanges) {
     const platform::PosixTimeZones zones;

@@ -4,6 +4,7 @@
 #include "app/lists/AppTexts.h"
 #include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/shell/DialogTitle.h"
 #include "core/time/LengthText.h"
 
 #include <QCheckBox>
@@ -35,7 +36,9 @@ template <typename T> T* named(QWidget* parent, const char* name) {
 // The format choice's entries, in the order of ImportFormat.
 constexpr const char* kFormatKeys[] = {"import.Timewarrior", "import.Csv", "import.Ics"};
 
-QString number(std::size_t n) { return QString::number(static_cast<qulonglong>(n)); }
+QString number(std::size_t n) {
+    return QString::number(static_cast<qulonglong>(n));
+}
 
 } // namespace
 
@@ -179,12 +182,15 @@ bool TImportF::loadFile(const std::string& path) {
 }
 
 void TImportF::chooseFile() {
-    if (const auto path = m_prompter.openFileName(m_texts.translate("import.caption"), m_texts.translate("import.filter"))) {
+    const std::string title = core::dialogTitle(m_texts.translate("menu.Import"));
+    if (const auto path = m_prompter.openFileName(title, m_texts.translate("import.filter"))) {
         loadFile(*path);
     }
 }
 
-core::ImportFormat TImportF::format() const { return static_cast<core::ImportFormat>(m_formatChoice->currentIndex()); }
+core::ImportFormat TImportF::format() const {
+    return static_cast<core::ImportFormat>(m_formatChoice->currentIndex());
+}
 
 void TImportF::formatChanged() {
     const core::ImportFormat f = format();
@@ -234,14 +240,16 @@ void TImportF::showOptions() {
 
 void TImportF::showPreview() {
     m_plan = core::planImport(m_doc, core::readImport(m_doc, m_text, format(), mappings(), m_zones));
-    m_summaryL->setText(QString::fromStdString(core::formatText(
-        m_texts.translate("import.Summary"),
-        {std::to_string(m_plan.sessions.size()), std::to_string(m_plan.knownSessions),
-         std::to_string(m_plan.items.size()), std::to_string(m_plan.knownItems), std::to_string(m_plan.newCategories)})));
+    m_summaryL->setText(QString::fromStdString(
+        core::formatText(m_texts.translate("import.Summary"),
+                         {std::to_string(m_plan.sessions.size()), std::to_string(m_plan.knownSessions),
+                          std::to_string(m_plan.items.size()), std::to_string(m_plan.knownItems),
+                          std::to_string(m_plan.newCategories)})));
     m_targetList->clear();
     for (const core::ImportPlan::Target& t : m_plan.targets) {
-        auto* row = new QTreeWidgetItem(m_targetList, {number(t.sessions), QString::fromStdString(core::lengthText(t.length)),
-                                                       number(t.items), QString::fromStdString(t.where)});
+        auto* row =
+            new QTreeWidgetItem(m_targetList, {number(t.sessions), QString::fromStdString(core::lengthText(t.length)),
+                                               number(t.items), QString::fromStdString(t.where)});
         for (int c = 0; c < 3; ++c) {
             row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -257,7 +265,9 @@ void TImportF::showPreview() {
     updateButtons();
 }
 
-bool TImportF::refused() const { return m_strictC->isChecked() && !m_plan.problems.empty(); }
+bool TImportF::refused() const {
+    return m_strictC->isChecked() && !m_plan.problems.empty();
+}
 
 void TImportF::updateButtons() {
     const bool preview = m_pages->currentIndex() == 1;
@@ -267,11 +277,10 @@ void TImportF::updateButtons() {
     m_importB->setVisible(preview);
     const bool nothing = m_plan.sessions.empty() && m_plan.items.empty();
     m_importB->setEnabled(preview && !refused() && !nothing);
-    m_refusedL->setText(
-        refused() ? QString::fromStdString(core::formatText(m_texts.translate("import.Refused"),
-                                                            {std::to_string(m_plan.problems.size())}))
-        : nothing ? m_texts.keyText("import.Nothing")
-                  : QString());
+    m_refusedL->setText(refused() ? QString::fromStdString(core::formatText(m_texts.translate("import.Refused"),
+                                                                            {std::to_string(m_plan.problems.size())}))
+                        : nothing ? m_texts.keyText("import.Nothing")
+                                  : QString());
     m_importB->setDefault(preview);
     m_nextB->setDefault(!preview);
 }

@@ -15,7 +15,9 @@ constexpr int kEpochDay = 25569;
 // No zone is further than this from UTC; a larger offset marks a damaged file.
 constexpr std::int32_t kMaxOffset = 26 * 3600;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 /// Days since 1970 of a civil date.
 std::int64_t epochDay(int year, int month, int day) {
@@ -168,7 +170,8 @@ std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
         timeWidth = 8;
     }
     const Counts& c = *counts;
-    const std::uint64_t body = c.time * (timeWidth + 1) + c.type * 6 + c.chars + c.leap * (timeWidth + 4) + c.isstd + c.isut;
+    const std::uint64_t body =
+        c.time * (timeWidth + 1) + c.type * 6 + c.chars + c.leap * (timeWidth + 4) + c.isstd + c.isut;
     if (c.type > 256 || !in.has(body)) {
         return std::nullopt;
     }

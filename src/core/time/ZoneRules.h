@@ -28,9 +28,9 @@ private:
     /// A yearly change day: day of year (Julian, no 29 February; or zero-based counting it) or month/week/day.
     struct RuleDay {
         enum class Kind { Julian1, Zero, MonthWeek } kind = Kind::MonthWeek;
-        int day = 0;   // Julian1: 1..365; Zero: 0..365; MonthWeek: weekday 0 = Sunday
-        int month = 0; // MonthWeek only
-        int week = 0;  // 1..5, 5 = the last one
+        int day = 0;              // Julian1: 1..365; Zero: 0..365; MonthWeek: weekday 0 = Sunday
+        int month = 0;            // MonthWeek only
+        int week = 0;             // 1..5, 5 = the last one
         std::int32_t time = 7200; // seconds after local midnight, may be negative or beyond a day
     };
     /// The POSIX rule that continues after the last listed transition.

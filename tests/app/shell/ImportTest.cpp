@@ -39,7 +39,9 @@ std::string shapeOf(core::AdvTimerFile& doc) {
     return out;
 }
 
-QPushButton* button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* button(QDialog& d, const char* name) {
+    return d.findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -65,7 +67,8 @@ void ImportTest::previewsImportsAndOneUndoTakesItBack() {
     bool previewed = false;
     f.onNextDialog([&](QDialog& dialog) -> int {
         auto* format = dialog.findChild<QComboBox*>(QStringLiteral("FormatChoice"));
-        if (format->currentText().toStdString() != f.text("import.Timewarrior") || button(dialog, "ImportB")->isVisible()) {
+        if (format->currentText().toStdString() != f.text("import.Timewarrior") ||
+            button(dialog, "ImportB")->isVisible()) {
             QTest::qFail("the format is found from the file; the first page shows no Import", __FILE__, __LINE__);
             return QDialog::Rejected;
         }
@@ -92,8 +95,8 @@ void ImportTest::previewsImportsAndOneUndoTakesItBack() {
         for (int i = 0; i < targets->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = targets->topLevelItem(i);
             sessions += row->text(0).toInt();
-            customerA = customerA || (row->text(3).toStdString() == first + " \\ Customer A; " + second +
-                                                                         " \\ Coding; " + users + " \\ Ann" &&
+            customerA = customerA || (row->text(3).toStdString() ==
+                                          first + " \\ Customer A; " + second + " \\ Coding; " + users + " \\ Ann" &&
                                       row->text(0) == QLatin1String("1") && row->text(1) == QLatin1String("1:30"));
         }
         auto* problems = dialog.findChild<QTreeWidget*>(QStringLiteral("ProblemList"));
@@ -140,7 +143,8 @@ void ImportTest::aStrictImportOfAFileWithBadLinesChangesNothing() {
     const std::string before = shapeOf(doc);
     f.prompter.fileNames = {kData + "/broken.ics"};
     f.onNextDialog([&](QDialog& dialog) -> int {
-        if (dialog.findChild<QComboBox*>(QStringLiteral("FormatChoice"))->currentText().toStdString() != f.text("import.Ics") ||
+        if (dialog.findChild<QComboBox*>(QStringLiteral("FormatChoice"))->currentText().toStdString() !=
+                f.text("import.Ics") ||
             dialog.findChild<QTableWidget*>(QStringLiteral("MapTable"))->isEnabled()) {
             QTest::qFail("an iCalendar file is found and takes no mapping", __FILE__, __LINE__);
         }

@@ -68,8 +68,8 @@ TEST(ZoneRules, ReadsSouthernSummersFixedOffsetsAndDefaultRulesAndRefusesBrokenO
     EXPECT_EQ(us->offsetAt(secs(2024, 3, 10, 7)), -4 * 3600);
     EXPECT_EQ(us->offsetAt(secs(2024, 3, 10, 7) - 1), -5 * 3600);
 
-    for (const char* broken : {"", "C-1", "CET", "CET-1CEST,M13.1.0,M10.5.0", "CET-1CEST,M3.5.0", "CET-1CEST,M3.5.0,M10.5.0/x",
-                               "<CET-1", "CET-1CEST,M3.5.0,M10.5.0 trailing"}) {
+    for (const char* broken : {"", "C-1", "CET", "CET-1CEST,M13.1.0,M10.5.0", "CET-1CEST,M3.5.0",
+                               "CET-1CEST,M3.5.0,M10.5.0/x", "<CET-1", "CET-1CEST,M3.5.0,M10.5.0 trailing"}) {
         EXPECT_FALSE(ZoneRules::fromPosix(broken)) << broken;
     }
 }
@@ -110,8 +110,8 @@ std::string tzif(const std::vector<std::pair<std::int64_t, int>>& transitions, c
 
 TEST(ZoneRules, ReadsAZoneFileAndContinuesWithItsRuleAfterTheLastChange) {
     // Until 2000 the zone was UTC-3; from then UTC-2; the rule takes over after 2010 with daylight saving.
-    const std::string file = tzif({{secs(2000, 1, 1, 3), 1}, {secs(2010, 1, 1, 2), 0}}, {-3 * 3600, -2 * 3600},
-                                  "XST3XDT,M3.2.0,M11.1.0");
+    const std::string file =
+        tzif({{secs(2000, 1, 1, 3), 1}, {secs(2010, 1, 1, 2), 0}}, {-3 * 3600, -2 * 3600}, "XST3XDT,M3.2.0,M11.1.0");
     const auto zone = ZoneRules::fromTzif(file);
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->offsetAt(secs(1990, 6, 1, 0)), -3 * 3600);
