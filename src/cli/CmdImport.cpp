@@ -3,10 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/Invocation.h"
 
-#include "core/exchange/CsvReader.h"
-#include "core/exchange/IcsReader.h"
 #include "core/exchange/ImportPlan.h"
-#include "core/exchange/TimewarriorReader.h"
+#include "core/exchange/ImportReader.h"
 #include "core/util/Error.h"
 #include "platform/PosixTimeZones.h"
 
@@ -41,26 +39,20 @@ bool checkBeforeOpen(Invocation& in) {
     return true;
 }
 
-std::size_t treeOf(core::AdvTimerFile& doc, const std::string& map) {
-    return static_cast<std::size_t>(doc.systemIndex(resolveSystem(doc, map.substr(map.rfind('=') + 1))));
-}
-
-/// The rules of the repeated --map: a number is a tag position, any other text a tag prefix.
-std::vector<core::TagRule> tagRules(core::AdvTimerFile& doc, const CliOptions& options) {
-    std::vector<core::TagRule> rules;
+/// The repeated --map as mappings: for Timewarrior a number is a tag position, any other text a tag prefix.
+std::vector<core::ImportMapping> mappings(core::AdvTimerFile& doc, const CliOptions& options, bool positions) {
+    std::vector<core::ImportMapping> out;
     for (const std::string& map : options.all("map")) {
         const std::size_t eq = map.rfind('=');
-        core::TagRule rule;
-        rule.system = treeOf(doc, map);
-        const std::string key = map.substr(0, eq);
-        if (const auto position = parseInteger(key)) {
-            rule.position = static_cast<int>(*position);
-        } else {
-            rule.prefix = key;
+        core::ImportMapping m;
+        m.system = static_cast<std::size_t>(doc.systemIndex(resolveSystem(doc, map.substr(eq + 1))));
+        m.key = map.substr(0, eq);
+        if (const auto position = positions ? parseInteger(m.key) : std::nullopt) {
+            m.key = std::to_string(*position);
         }
-        rules.push_back(std::move(rule));
+        out.push_back(std::move(m));
     }
-    return rules;
+    return out;
 }
 
 int run(Invocation& in) {
@@ -75,25 +67,12 @@ int run(Invocation& in) {
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 
     const platform::PosixTimeZones zones;
-    core::ImportSource source;
-    if (*o.one("format") == "ics") {
-        std::vector<std::string> trees;
-        for (const core::CatSys* system : doc.systems()) {
-            trees.push_back(system->name());
-        }
-        source = core::readIcs(text, trees, zones);
-    } else if (*o.one("format") == "timewarrior") {
-        source = core::readTimewarrior(text, tagRules(doc, o), zones);
-    } else {
-        std::vector<core::ColumnRule> rules;
-        for (const std::string& map : o.all("map")) {
-            rules.push_back({map.substr(0, map.rfind('=')), treeOf(doc, map)});
-        }
-        const core::CatSys* users = doc.usersTree();
-        source = core::readTrackerCsv(text, rules,
-                                      users != nullptr ? std::optional<std::size_t>(doc.systemIndex(users))
-                                                       : std::nullopt);
-    }
+    const std::string format = *o.one("format");
+    const core::ImportFormat kind = format == "ics"           ? core::ImportFormat::ICalendar
+                                    : format == "timewarrior" ? core::ImportFormat::Timewarrior
+                                                              : core::ImportFormat::TrackerCsv;
+    core::ImportSource source =
+        core::readImport(doc, text, kind, mappings(doc, o, kind == core::ImportFormat::Timewarrior), zones);
     const core::ImportPlan plan = core::planImport(doc, std::move(source));
     for (const core::ImportProblem& p : plan.problems) {
         in.err() << sourcePath << ":" << p.line << ": " << p.message << "\n";

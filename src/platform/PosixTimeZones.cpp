@@ -2,10 +2,10 @@
 
 #include "core/time/DateTime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
-#include <unistd.h>
+#include <fstream>
 
 namespace horvik::platform {
 
@@ -31,8 +31,8 @@ double join(std::time_t seconds, int ms) {
            (static_cast<double>(seconds) * 1000.0 + ms) / static_cast<double>(core::kMsPerDay);
 }
 
-std::tm civilTm(double wall) {
-    const core::CivilDateTime c = core::decodeDateTime(wall);
+std::tm civilTm(double local) {
+    const core::CivilDateTime c = core::decodeDateTime(local);
     std::tm t{};
     t.tm_year = c.year - 1900;
     t.tm_mon = c.month - 1;
@@ -49,20 +49,19 @@ bool plausibleZone(const std::string& zone) {
     if (zone.empty() || zone.front() == '/' || zone.find("..") != std::string::npos) {
         return false;
     }
-    for (const char ch : zone) {
-        const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                        ch == '/' || ch == '_' || ch == '-' || ch == '+';
-        if (!ok) {
-            return false;
-        }
-    }
-    const char* dir = std::getenv("TZDIR");
-    const std::string base = dir != nullptr && *dir != 0 ? dir : "/usr/share/zoneinfo";
-    return ::access((base + "/" + zone).c_str(), R_OK) == 0;
+    return std::all_of(zone.begin(), zone.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '/' ||
+               ch == '_' || ch == '-' || ch == '+';
+    });
 }
 
-// The C library knows one zone at a time (TZ); a conversion in another zone borrows it under this lock.
-std::mutex g_zoneLock;
+std::string zoneFolder() {
+    const char* dir = std::getenv("TZDIR");
+    return dir != nullptr && *dir != 0 ? dir : "/usr/share/zoneinfo";
+}
+
+// Zone files are a few kilobytes; anything far larger is not one.
+constexpr std::streamsize kMaxZoneFile = 1 << 20;
 
 } // namespace
 
@@ -84,28 +83,28 @@ double PosixTimeZones::localToUtc(double local) const {
     return join(secs, ms);
 }
 
+const std::optional<core::ZoneRules>& PosixTimeZones::rulesOf(const std::string& zone) const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    auto [it, fresh] = m_zones.try_emplace(zone);
+    if (fresh && plausibleZone(zone)) {
+        std::ifstream file(zoneFolder() + "/" + zone, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(kMaxZoneFile), '\0');
+        file.read(bytes.data(), kMaxZoneFile);
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+        if (!bytes.empty() && file.eof()) {
+            it->second = core::ZoneRules::fromTzif(bytes);
+        }
+    }
+    return it->second;
+}
+
 std::optional<double> PosixTimeZones::zoneToUtc(const std::string& zone, double wall) const {
-    if (!plausibleZone(zone)) {
+    const std::optional<core::ZoneRules>& rules = rulesOf(zone);
+    if (!rules) {
         return std::nullopt;
     }
-    std::tm t = civilTm(wall);
-    const int ms = core::decodeDateTime(wall).millisecond;
-    std::time_t secs = 0;
-    {
-        const std::lock_guard<std::mutex> lock(g_zoneLock);
-        const char* old = std::getenv("TZ");
-        const std::string saved = old != nullptr ? old : "";
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-        secs = std::mktime(&t);
-        if (old != nullptr) {
-            ::setenv("TZ", saved.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    return join(secs, ms);
+    const Split s = split(wall);
+    return join(static_cast<std::time_t>(rules->wallToUtc(s.seconds)), s.ms);
 }
 
 } // namespace horvik::platform

@@ -1,5 +1,6 @@
 #include "app/shell/FileCommands.h"
 
+#include "app/lists/TImportF.h"
 #include "app/lists/TNewHvkF.h"
 #include "app/lists/AppPrompter.h"
 #include "app/lists/AppTexts.h"
@@ -11,6 +12,7 @@
 #include "core/database/XmlExport.h"
 #include "core/util/Error.h"
 #include "core/workspace/Workspace.h"
+#include "platform/PosixTimeZones.h"
 
 #include <QPageSetupDialog>
 
@@ -238,6 +240,25 @@ void FileCommands::exportXml(bool summary) {
 void FileCommands::printSetup() {
     QPageSetupDialog dialog(&m_printer, m_host.dialogParent());
     m_host.runDialog(dialog);
+}
+
+void FileCommands::importFile() {
+    const auto path = m_prompter.openFileName(dialogTitle(m_texts, "menu.Import"), m_texts.translate("import.filter"));
+    if (!path) {
+        return;
+    }
+    const platform::PosixTimeZones zones;
+    TImportF dialog(m_doc, m_texts, m_prompter, zones, m_host.dialogParent());
+    if (!dialog.loadFile(*path) || m_host.runDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    try {
+        core::applyImport(m_doc, dialog.plan());
+    } catch (const core::Error& e) {
+        // applyImport has taken back what it added.
+        m_prompter.message(errorText(e), m_texts.translate("import.caption"), Prompter::Icon::Warning);
+    }
+    m_host.updateUndo();
 }
 
 void FileCommands::undo() {

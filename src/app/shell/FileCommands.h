@@ -73,6 +73,8 @@ public:
     void saveToNew();
     void exportXml(bool summary);
     void printSetup();
+    /// Asks for a file, shows the import dialog for it and applies the import as one undo step.
+    void importFile();
     void undo();
 
     /// The question before exporting filtered data: false when the user cancelled. Yes removes the filter.

@@ -112,6 +112,7 @@ void MainMenus::createFileMenu() {
     connect(m_saveAs, &QAction::triggered, this, [&commands] { commands.saveAs(); });
     connect(namedAction(m_file, "SaveNew"), &QAction::triggered, this, [&commands] { commands.saveToNew(); });
     m_file->addSeparator();
+    connect(namedAction(m_file, "Import"), &QAction::triggered, this, [&commands] { commands.importFile(); });
     connect(namedAction(m_file, "ExportXML"), &QAction::triggered, this, [&commands] { commands.exportXml(false); });
     connect(namedAction(m_file, "ExporttoXMLsum"), &QAction::triggered, this,
             [&commands] { commands.exportXml(true); });

@@ -113,6 +113,36 @@ Category* resolve(AdvTimerFile* document, CatSys* system, const std::vector<std:
     return at;
 }
 
+void applyRecords(AdvTimerFile& document, const ImportPlan& plan) {
+    std::unordered_map<std::string, std::vector<Category*>> resolved;
+    auto categoriesFor = [&](const std::vector<Destination>& destinations) -> const std::vector<Category*>& {
+        const auto paths = pathsOf(document.systemCount(), destinations);
+        auto [it, fresh] = resolved.try_emplace(pathsKey(paths));
+        if (fresh) {
+            for (std::size_t s = 0; s < paths.size(); ++s) {
+                it->second.push_back(resolve(&document, document.systems()[s], paths[s]));
+            }
+        }
+        return it->second;
+    };
+    for (const SourceSession& s : plan.sessions) {
+        Period* session = document.newSession(s.start, categoriesFor(s.destinations));
+        session->setStopRaw(s.stop);
+        document.addSession(session);
+    }
+    for (const SourceItem& source : plan.items) {
+        Plan* item = document.newItem(categoriesFor(source.destinations));
+        item->text = source.text;
+        item->dueDate = source.dueDate;
+        item->priority = source.priority;
+        if (source.completed) {
+            item->completed = 1;
+            item->finishDate = source.finishDate != 0 ? source.finishDate : document.now();
+        }
+        document.addItem(item);
+    }
+}
+
 } // namespace
 
 bool fileUnmapped(std::vector<Destination>& destinations, const std::vector<std::string>& labels) {
@@ -201,33 +231,16 @@ ImportPlan planImport(const AdvTimerFile& document, ImportSource source) {
 }
 
 void applyImport(AdvTimerFile& document, const ImportPlan& plan) {
-    std::unordered_map<std::string, std::vector<Category*>> resolved;
-    auto categoriesFor = [&](const std::vector<Destination>& destinations) -> const std::vector<Category*>& {
-        const auto paths = pathsOf(document.systemCount(), destinations);
-        auto [it, fresh] = resolved.try_emplace(pathsKey(paths));
-        if (fresh) {
-            for (std::size_t s = 0; s < paths.size(); ++s) {
-                it->second.push_back(resolve(&document, document.systems()[s], paths[s]));
-            }
-        }
-        return it->second;
-    };
-    for (const SourceSession& s : plan.sessions) {
-        Period* session = document.newSession(s.start, categoriesFor(s.destinations));
-        session->setStopRaw(s.stop);
-        document.addSession(session);
+    // One signal at the end: a window persists its journal and refreshes on every signal.
+    const doc::Hold hold(document.notifier());
+    document.beginUndoGroup("actions.Import");
+    try {
+        applyRecords(document, plan);
+    } catch (...) {
+        document.abandonUndoGroup(); // nothing of a failed import stays in the document
+        throw;
     }
-    for (const SourceItem& source : plan.items) {
-        Plan* item = document.newItem(categoriesFor(source.destinations));
-        item->text = source.text;
-        item->dueDate = source.dueDate;
-        item->priority = source.priority;
-        if (source.completed) {
-            item->completed = 1;
-            item->finishDate = source.finishDate != 0 ? source.finishDate : document.now();
-        }
-        document.addItem(item);
-    }
+    document.endUndoGroup();
 }
 
 std::string planSummary(const ImportPlan& plan) {

@@ -35,7 +35,8 @@ struct ImportPlan {
 ImportPlan planImport(const AdvTimerFile& document, ImportSource source);
 
 /// Adds what the plan holds: missing categories first, then every session and item, each as one ordinary
-/// journal record. The caller saves (or, on an exception, does not).
+/// journal record, bracketed as one undo step. On an exception every record added so far is taken back before
+/// it passes on. The caller saves.
 void applyImport(AdvTimerFile& document, const ImportPlan& plan);
 
 /// The plan as text lines: totals, then one line per target.

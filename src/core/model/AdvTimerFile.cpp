@@ -70,6 +70,8 @@ void AdvTimerFile::clear() {
     m_sessionIndex.clear();
     m_itemIndex.clear();
     m_undo.clear();
+    m_undoGroups.clear();
+    m_openGroup.reset();
     m_journal.reset();
     m_journal.setClean(true);
     m_journal.setBaseSize(0);
@@ -79,6 +81,7 @@ void AdvTimerFile::treatAsSaved() {
     m_journal.reset();
     m_journal.setClean(true);
     m_undo.clear();
+    m_undoGroups.clear();
 }
 
 bool AdvTimerFile::isFreeGid(std::int32_t gid) const {
@@ -184,6 +187,7 @@ void AdvTimerFile::destroy(GidObj* object) {
 void AdvTimerFile::clearMergeBookkeeping() {
     m_merge.clear();
     m_undo.clear();
+    m_undoGroups.clear(); // a merge's replay may have dropped records, so the recorded offsets no longer hold
     const std::vector<GidObj*> kept = std::move(m_keptDeleted);
     m_keptDeleted.clear();
     for (GidObj* o : kept) {

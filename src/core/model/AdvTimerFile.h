@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -238,6 +239,14 @@ public:
     /// replays them afterwards).
     void revertAll();
     UndoStates& undoStates() { return m_undo; }
+    /// Brackets the records of one larger action (an import) so that one undo takes them all back, named by
+    /// the language key `actionKey`. Groups live in memory only: after a save, a merge or a restart the
+    /// records are undone one at a time again. Groups do not nest.
+    void beginUndoGroup(std::string actionKey);
+    void endUndoGroup();
+    /// Takes back every record since beginUndoGroup, without asking, and forgets the group (the action
+    /// failed half-way).
+    void abandonUndoGroup();
 
     // --- Persistence state ---------------------------------------------------------------------------------
     SavingZolMem& journal() { return m_journal; }
@@ -254,6 +263,12 @@ public:
     }
 
 private:
+    struct UndoGroup {
+        std::size_t begin; // journal payload sizes around the group's records
+        std::size_t end;
+        std::string actionKey;
+    };
+
     bool passesSessionFilterAt(const Period* session, double now) const;
     bool inFilterSubtree(const Category* category, const Category* filter) const;
     void markFilterSubtrees();
@@ -269,6 +284,10 @@ private:
     void pushPeriodState(Period* session);
     void pushPlanState(Plan* item);
     void revertRecord(std::size_t offset, std::uint32_t tag);
+    /// Reverts the journal's records from `offset` on, newest first, and cuts them off.
+    void revertSince(std::size_t offset);
+    /// The group whose last record is the journal's newest, if any.
+    const UndoGroup* newestGroup() const;
     void freeAll();
     void freeObject(GidObj* object);
 
@@ -309,6 +328,8 @@ private:
     std::unordered_map<const Category*, std::vector<Plan*>> m_itemIndex;
 
     UndoStates m_undo;
+    std::vector<UndoGroup> m_undoGroups;
+    std::optional<UndoGroup> m_openGroup;
 
     /// What beginMerge notes: each changed session once, in the order they changed, with its totals taken
     /// out as they were before the merge.

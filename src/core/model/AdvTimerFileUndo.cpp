@@ -66,6 +66,9 @@ std::string AdvTimerFile::lastActionText() const {
     if (journal.empty()) {
         return {};
     }
+    if (const UndoGroup* group = newestGroup()) {
+        return translate(group->actionKey);
+    }
     Located last = lastOf(ZolMemWalker::over(journal).enter());
     std::size_t offset = last.offset;
     // A category-system record holds its root's record: name the last thing inside it.
@@ -133,10 +136,68 @@ bool AdvTimerFile::undoLast() {
             return false;
         }
     }
-    revertLast();
+    if (const UndoGroup* group = newestGroup()) {
+        const std::size_t begin = group->begin;
+        m_undoGroups.erase(m_undoGroups.begin() + (group - m_undoGroups.data()), m_undoGroups.end());
+        revertSince(begin);
+    } else {
+        revertLast();
+    }
     fullCalc();
     notify();
     return true;
+}
+
+void AdvTimerFile::beginUndoGroup(std::string actionKey) {
+    if (m_openGroup) {
+        throw Error("Undo groups do not nest");
+    }
+    const std::size_t at = m_journal.payloadSize();
+    m_openGroup = UndoGroup{at, at, std::move(actionKey)};
+}
+
+void AdvTimerFile::endUndoGroup() {
+    if (!m_openGroup) {
+        return;
+    }
+    m_openGroup->end = m_journal.payloadSize();
+    // Groups further back than the newest record are left from records undone another way: they never match.
+    while (!m_undoGroups.empty() && m_undoGroups.back().end > m_openGroup->begin) {
+        m_undoGroups.pop_back();
+    }
+    if (m_openGroup->end > m_openGroup->begin) {
+        m_undoGroups.push_back(std::move(*m_openGroup));
+    }
+    m_openGroup.reset();
+}
+
+void AdvTimerFile::abandonUndoGroup() {
+    if (!m_openGroup) {
+        return;
+    }
+    const std::size_t begin = m_openGroup->begin;
+    m_openGroup.reset();
+    revertSince(begin);
+    fullCalc();
+    notify();
+}
+
+const AdvTimerFile::UndoGroup* AdvTimerFile::newestGroup() const {
+    const std::size_t size = m_journal.payloadSize();
+    for (auto it = m_undoGroups.rbegin(); it != m_undoGroups.rend(); ++it) {
+        if (it->end <= size) {
+            return it->end == size ? &*it : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void AdvTimerFile::revertSince(std::size_t offset) {
+    const auto records = topLevel(m_journal);
+    for (auto it = records.rbegin(); it != records.rend() && it->first >= offset + 8; ++it) {
+        revertRecord(it->first, it->second);
+    }
+    m_journal.setPayloadSize(std::min(offset, m_journal.payloadSize()));
 }
 
 void AdvTimerFile::revertLast() {

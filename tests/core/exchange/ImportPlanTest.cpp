@@ -1,7 +1,9 @@
 #include "../lists/TreeFixture.h"
 
 #include "core/exchange/ImportPlan.h"
+#include "core/exchange/ImportReader.h"
 #include "core/time/DateTime.h"
+#include "core/util/Error.h"
 
 using namespace horvik::core;
 using horvik::core::testing::TreeTest;
@@ -9,6 +11,28 @@ using horvik::core::testing::TreeTest;
 namespace {
 
 double at(int day, int hour) { return encodeDateTime({2024, 3, day, hour, 0, 0, 0}); }
+
+/// Everything an import can change, as text: every category, session and item with its categories.
+std::string shapeOf(const AdvTimerFile& d) {
+    std::string out;
+    for (const CatSys* system : d.systems()) {
+        system->root()->forSubtree([&](Category* c) { out += "cat " + c->pathText() + "\n"; });
+    }
+    auto paths = [&](const Booked& b) {
+        std::string text;
+        for (std::size_t s = 0; s < d.systemCount(); ++s) {
+            text += " [" + b.categoryOf(s)->pathText() + "]";
+        }
+        return text;
+    };
+    for (const Period* p : d.sessions()) {
+        out += "session " + std::to_string(p->start()) + "-" + std::to_string(p->stop()) + paths(*p) + "\n";
+    }
+    for (const Plan* item : d.items()) {
+        out += "item " + item->text + paths(*item) + "\n";
+    }
+    return out;
+}
 
 class ImportPlanTest : public TreeTest {
 protected:
@@ -77,6 +101,83 @@ TEST_F(ImportPlanTest, AppliesOntoExistingCategoriesAndASecondImportAddsNothing)
     EXPECT_EQ(again.knownSessions, 4u);
     EXPECT_EQ(again.knownItems, 1u);
     EXPECT_EQ(again.newCategories, 0u);
+}
+
+TEST(ImportFormat, IsFoundFromTheFirstBytes) {
+    const struct {
+        const char* text;
+        std::optional<ImportFormat> format;
+    } cases[] = {
+        {"\xEF\xBB\xBF\n  [\n{\"start\":\"20240311T070000Z\"}]", ImportFormat::Timewarrior},
+        {"begin:vcalendar\r\nVERSION:2.0\r\n", ImportFormat::ICalendar},
+        {"Project,Client,Start date\n", ImportFormat::TrackerCsv},
+        {"Projekt;Kunde;Startdatum\r\n", ImportFormat::TrackerCsv},
+        {"BEGIN:VCARD\r\n", std::nullopt},
+        {" \r\n\t", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detectImportFormat(c.text), c.format) << c.text;
+    }
+}
+
+TEST_F(ImportPlanTest, OneUndoTakesTheWholeImportBackAndLeavesChangesAroundItAlone) {
+    d.setTranslator([](const std::string& k) { return "[" + k + "]"; });
+    d.rename(beta, "Beta");
+    const std::string before = shapeOf(d);
+    const std::size_t journalBefore = d.journal().payloadSize();
+
+    struct : view {
+        int changes = 0;
+        void subjectChanged(doc*) override { ++changes; }
+    } counter;
+    d.notifier().registerView(&counter);
+    applyImport(d, planImport(d, source()));
+    d.notifier().unregisterView(&counter);
+    EXPECT_EQ(counter.changes, 1); // views are told once, not once per record
+    ASSERT_NE(shapeOf(d), before);
+    EXPECT_EQ(d.lastActionText(), "[actions.Import]");
+    d.rename(gamma, "Gamma"); // after the import: undone on its own first
+    EXPECT_EQ(d.lastActionText(), "[actions.RenameCat]");
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(gamma->name(), "gamma");
+    EXPECT_EQ(d.lastActionText(), "[actions.Import]");
+
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(shapeOf(d), before);
+    EXPECT_EQ(d.journal().payloadSize(), journalBefore);
+    EXPECT_TRUE(customerX->openTodos().empty());
+    EXPECT_EQ(d.lastActionText(), "[actions.RenameCat]"); // the change before the import is still there
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(beta->name(), "beta");
+    EXPECT_FALSE(d.canUndo());
+
+    // The same import again, now from an empty journal, is again one step.
+    applyImport(d, planImport(d, source()));
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_FALSE(d.canUndo());
+    EXPECT_TRUE(d.sessions().empty());
+}
+
+TEST_F(ImportPlanTest, ASavedImportIsUndoneRecordByRecord) {
+    applyImport(d, planImport(d, source()));
+    d.treatAsSaved();
+    d.addChild(call, "Later");
+    d.undoLast();
+    EXPECT_FALSE(d.canUndo());
+    EXPECT_EQ(d.sessions().size(), 3u); // the saved import is not reached by the later change's undo
+}
+
+TEST_F(ImportPlanTest, AnImportThatFailsHalfWayLeavesNothingBehind) {
+    d.rename(beta, "Beta");
+    const std::string before = shapeOf(d);
+    const std::size_t journalBefore = d.journal().payloadSize();
+    d.setMaxObjects(d.objectCount() + 3); // one session and two new categories fit, the next session does not
+    EXPECT_THROW(applyImport(d, planImport(d, source())), Error);
+    EXPECT_EQ(shapeOf(d), before);
+    EXPECT_EQ(d.journal().payloadSize(), journalBefore);
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(beta->name(), "beta");
+    EXPECT_FALSE(d.canUndo());
 }
 
 } // namespace
