@@ -63,23 +63,27 @@ std::string readName(const ZolMemWalker& f) {
     return text::fromLegacyBytes(f.readText());
 }
 
+// The length of the whole record at p, of which `avail` bytes are readable, or 0 when there is none.
+std::size_t wholeRecordAt(const std::uint8_t* p, std::size_t avail) {
+    if (avail < 8) {
+        return 0;
+    }
+    const std::int32_t len = bytes::getI32(p);
+    if (len < 8 || static_cast<std::size_t>(len) > avail) {
+        return 0;
+    }
+    const std::uint32_t tag = bytes::getU32(p + 4);
+    const std::size_t n = static_cast<std::size_t>(len) - 8;
+    const bool ok = (tag >> 16) == (tags::kContainer >> 16) ? framesValid(p + 8, n, 1) : fieldValid(tag, p + 8, n);
+    return ok ? static_cast<std::size_t>(len) : 0;
+}
+
 } // namespace
 
 std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size) {
     std::size_t pos = 0;
-    while (size - pos >= 8) {
-        const std::int32_t len = bytes::getI32(payload + pos);
-        if (len < 8 || static_cast<std::size_t>(len) > size - pos) {
-            break;
-        }
-        const std::uint32_t tag = bytes::getU32(payload + pos + 4);
-        const std::size_t n = static_cast<std::size_t>(len) - 8;
-        const bool ok = (tag >> 16) == (tags::kContainer >> 16) ? framesValid(payload + pos + 8, n, 1)
-                                                                : fieldValid(tag, payload + pos + 8, n);
-        if (!ok) {
-            break;
-        }
-        pos += static_cast<std::size_t>(len);
+    for (std::size_t len; (len = wholeRecordAt(payload + pos, size - pos)) != 0;) {
+        pos += len;
     }
     return pos;
 }
@@ -139,6 +143,14 @@ void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
 }
 
 void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
+    applyRecords(buffer, from, to, false);
+}
+
+std::size_t DatabaseReader::applyWholeRecords(ZolMem& buffer) {
+    return applyRecords(buffer, 0, buffer.payloadSize(), true);
+}
+
+std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::size_t to, bool onlyWhole) {
     m_buffer = &buffer;
     m_enclosing.clear();
     ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
@@ -151,6 +163,9 @@ void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
     }
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
+        if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
+            return w.offset() - 8;
+        }
         if (prefetch) {
             prefetchNext(ahead, end);
         }
@@ -167,8 +182,12 @@ void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
         end -= m_removed - before;
     }
     if (w.offset() < end) {
+        if (onlyWhole) {
+            return w.offset() - 8;
+        }
         throw Error();
     }
+    return to - m_removed;
 }
 
 void DatabaseReader::removeRecord(ZolMemWalker& w) {
