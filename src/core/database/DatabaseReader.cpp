@@ -457,13 +457,15 @@ bool readTodoField(Plan* item, const ZolMemWalker& f) {
 
 } // namespace
 
-Category* DatabaseReader::sessionCategory(const ZolMemWalker& f) {
-    const std::int32_t gid = f.readRef();
+Category* DatabaseReader::sessionCategory(std::int32_t gid) {
     auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
     if (slot.first == gid && gid >= 0) {
         return slot.second;
     }
-    Category* c = categoryRef(m_doc, f);
+    auto* c = as<Category>(m_doc, gid);
+    if (c == nullptr) {
+        throw Error();
+    }
     slot = {gid, c};
     return c;
 }
@@ -545,6 +547,10 @@ void DatabaseReader::readCategory(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readSession(ZolMemWalker& w) {
+    if (!m_doc.merge().replaying) {
+        readLoadedSession(w);
+        return;
+    }
     auto f = w.enter();
     if (!f.valid() || f.tag() != tags::kGid) {
         throw Error();
@@ -561,7 +567,7 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
             session->setStopRaw(f.readDouble());
             break;
         case tags::kMainRef:
-            session->categories().push_back(sessionCategory(f));
+            session->categories().push_back(sessionCategory(f.readRef()));
             break;
         case tags::kGid:
             throw Error();
@@ -574,9 +580,68 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
     }
     checkFiledPerTree(m_doc, session);
     m_doc.listSession(session, false);
-    if (!session->stopped() && m_doc.currentSession() == nullptr &&
-        (m_doc.merge().replaying || session->gid() == m_remembered)) {
+    if (!session->stopped() && m_doc.currentSession() == nullptr) {
         m_doc.setCurrentSession(session);
+    }
+}
+
+// Sessions are nearly all of a file, so a load reads their fields straight from the bytes, with the checks the
+// walker makes: a field that does not fit ends the fields, a field of the wrong size is an error.
+void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
+    const std::uint8_t* p = m_buffer->data() + w.offset() + 8;
+    const std::uint8_t* end = m_buffer->data() + std::min(w.offset() + w.length(), m_buffer->size());
+    // The gid comes first.
+    if (end - p < 12 || bytes::getI32(p) != 12 || bytes::getU32(p + 4) != tags::kGid) {
+        throw Error();
+    }
+    const std::int32_t gid = bytes::getI32(p + 8);
+    p += 12;
+    auto session = std::make_unique<Period>(m_doc);
+    bool hasStart = false;
+    while (end - p >= 8) {
+        const std::int32_t len = bytes::getI32(p);
+        if (len < 8 || len > end - p) {
+            break;
+        }
+        const std::uint32_t tag = bytes::getU32(p + 4);
+        switch (tag) {
+        case tags::kStart:
+        case tags::kStop:
+            if (len != 16) {
+                throw Error();
+            }
+            if (tag == tags::kStart) {
+                session->setStartRaw(bytes::getDouble(p + 8));
+                hasStart = true;
+            } else {
+                session->setStopRaw(bytes::getDouble(p + 8));
+            }
+            break;
+        case tags::kMainRef:
+            if (len != 12) {
+                throw Error();
+            }
+            session->categories().push_back(sessionCategory(bytes::getI32(p + 8)));
+            break;
+        case tags::kGid:
+            throw Error();
+        default:
+            break;
+        }
+        p += len;
+    }
+    if (!hasStart) {
+        throw Error();
+    }
+    checkFiledPerTree(m_doc, session.get());
+    // The registry keeps every gid of the file from being drawn again.
+    if (gid < 0 || !m_doc.registerNew(gid, session.get())) {
+        throw Error();
+    }
+    Period* listed = session.release();
+    m_doc.listSession(listed, false);
+    if (!listed->stopped() && m_doc.currentSession() == nullptr && gid == m_remembered) {
+        m_doc.setCurrentSession(listed);
     }
 }
 
@@ -591,7 +656,7 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
             continue;
         }
         if (f.tag() == tags::kMainRef) {
-            item->categories().push_back(sessionCategory(f));
+            item->categories().push_back(sessionCategory(f.readRef()));
         } else if (f.tag() == tags::kGid) {
             throw Error();
         }

@@ -68,6 +68,7 @@ private:
     void readCatSys(ZolMemWalker& w);
     void readCategory(ZolMemWalker& w);
     void readSession(ZolMemWalker& w);
+    void readLoadedSession(const ZolMemWalker& w);
     void readTodo(ZolMemWalker& w);
     void readChangeTodo(ZolMemWalker& w);
     void readRename(ZolMemWalker& w);
@@ -83,7 +84,7 @@ private:
     /// The category a session or to-do reference names. Every session names one category per tree, and
     /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
     /// load from missing the processor cache three times per session.
-    Category* sessionCategory(const ZolMemWalker& f);
+    Category* sessionCategory(std::int32_t gid);
     void forgetCachedCategories() { m_cache.fill({-1, nullptr}); }
 
     /// Applies the container records inside the record w stands on.

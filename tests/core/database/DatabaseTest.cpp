@@ -119,6 +119,42 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.endContainer();
          },
          true, "file.open.invalid.msg|"},
+        {"session without a start",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session with a second gid",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(21, tags::kGid);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session under a gid already taken",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(3, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session filed under a system instead of a category",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(1, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
         {"to-do item filed under another tree's category",
          [](ZolMem& z) {
              z.beginContainer(tags::kTodoRecord);
@@ -201,6 +237,36 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
             EXPECT_EQ(doc.systems()[0]->root()->children()[0]->name(), "Alpha") << c.what;
         }
     }
+}
+
+TEST(DatabaseFile, SessionFieldsReadInAnyOrderAndUnknownOnesAreSkipped) {
+    FixedClock clock(45000);
+    AdvTimerFile doc(clock);
+    const std::string bytes = handMade([](ZolMem& z) {
+        z.beginContainer(tags::kSessionRecord);
+        z.appendInt(20, tags::kGid);
+        z.appendInt(3, tags::kMainRef);
+        z.appendDouble(45000.5, tags::kStop);
+        z.appendInt(7, 0x04000077); // a field this version does not know
+        z.appendDouble(45000.25, tags::kStart);
+        z.endContainer();
+        z.beginContainer(tags::kSessionRecord); // still running
+        z.appendInt(21, tags::kGid);
+        z.appendDouble(45000.75, tags::kStart);
+        z.appendInt(3, tags::kMainRef);
+        z.endContainer();
+    });
+    ASSERT_EQ(loadBytes(doc, bytes), "");
+    ASSERT_EQ(doc.sessions().size(), 2u);
+    const Period* done = doc.sessions()[0];
+    EXPECT_EQ(done->gid(), 20);
+    EXPECT_EQ(done->start(), 45000.25);
+    EXPECT_TRUE(done->stopped());
+    EXPECT_EQ(done->stop(), 45000.5);
+    ASSERT_EQ(done->categories().size(), 1u);
+    EXPECT_EQ(done->categories()[0]->name(), "Alpha");
+    EXPECT_FALSE(doc.sessions()[1]->stopped());
+    EXPECT_EQ(doc.runningSessions().size(), 1u);
 }
 
 TEST(DatabaseFile, CategoryWhoseParentIsASystemReplacesItsRoot) {
