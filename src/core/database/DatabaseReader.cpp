@@ -596,7 +596,19 @@ void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
     }
     const std::int32_t gid = bytes::getI32(p + 8);
     p += 12;
-    auto session = std::make_unique<Period>(m_doc);
+    // Until it is registered the session is the reader's to give back.
+    struct Unregistered {
+        AdvTimerFile& doc;
+        Period* session;
+        ~Unregistered() {
+            if (session != nullptr) {
+                doc.discardLoadedSession(session);
+            }
+        }
+        Period* operator->() const { return session; }
+        Period* get() const { return session; }
+        Period* release() { return std::exchange(session, nullptr); }
+    } session{m_doc, m_doc.makeLoadedSession()};
     bool hasStart = false;
     while (end - p >= 8) {
         const std::int32_t len = bytes::getI32(p);

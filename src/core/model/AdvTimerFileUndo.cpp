@@ -158,7 +158,7 @@ void AdvTimerFile::freeObject(GidObj* object) {
     if (findObject(object->gid()) == object) {
         m_registry.erase(object->gid());
     }
-    delete object;
+    dispose(object);
 }
 
 void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {

@@ -269,6 +269,38 @@ TEST(DatabaseFile, SessionFieldsReadInAnyOrderAndUnknownOnesAreSkipped) {
     EXPECT_EQ(doc.runningSessions().size(), 1u);
 }
 
+// Loaded sessions live in the document's arena: deleting one, undoing, deleting again, saving (which frees what
+// was deleted) and loading again must free each exactly once (the sanitizer build reports any other use).
+TEST(DatabaseFile, LoadedSessionsSurviveDeleteUndoSaveAndReload) {
+    FixedClock clock(45001);
+    AdvTimerFile doc(clock);
+    MemoryFiles files;
+    files.files["/x.ppe"] = handMade([](ZolMem& z) {
+        for (std::int32_t gid = 20; gid < 23; ++gid) {
+            z.beginContainer(tags::kSessionRecord);
+            z.appendInt(gid, tags::kGid);
+            z.appendDouble(45000 + gid / 100.0, tags::kStart);
+            z.appendDouble(45000 + gid / 100.0 + 0.005, tags::kStop);
+            z.appendInt(3, tags::kMainRef);
+            z.endContainer();
+        }
+    });
+    Persistence p(doc, files);
+    ASSERT_NO_THROW(p.load("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 3u);
+    doc.deleteSession(doc.sessions()[1]);
+    doc.revertLast();
+    ASSERT_EQ(doc.sessions().size(), 3u);
+    doc.deleteSession(doc.sessions()[0]);
+    doc.deleteSession(doc.sessions()[0]);
+    ASSERT_NO_THROW(p.save("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 1u);
+    EXPECT_EQ(doc.sessions()[0]->gid(), 22);
+    ASSERT_NO_THROW(p.load("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 1u);
+    EXPECT_EQ(doc.sessions()[0]->gid(), 22);
+}
+
 TEST(DatabaseFile, CategoryWhoseParentIsASystemReplacesItsRoot) {
     FixedClock clock(45000);
     AdvTimerFile doc(clock);
