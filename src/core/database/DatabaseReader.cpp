@@ -63,23 +63,27 @@ std::string readName(const ZolMemWalker& f) {
     return text::fromLegacyBytes(f.readText());
 }
 
+// The length of the whole record at p, of which `avail` bytes are readable, or 0 when there is none.
+std::size_t wholeRecordAt(const std::uint8_t* p, std::size_t avail) {
+    if (avail < 8) {
+        return 0;
+    }
+    const std::int32_t len = bytes::getI32(p);
+    if (len < 8 || static_cast<std::size_t>(len) > avail) {
+        return 0;
+    }
+    const std::uint32_t tag = bytes::getU32(p + 4);
+    const std::size_t n = static_cast<std::size_t>(len) - 8;
+    const bool ok = (tag >> 16) == (tags::kContainer >> 16) ? framesValid(p + 8, n, 1) : fieldValid(tag, p + 8, n);
+    return ok ? static_cast<std::size_t>(len) : 0;
+}
+
 } // namespace
 
 std::size_t completeRecordsPrefix(const std::uint8_t* payload, std::size_t size) {
     std::size_t pos = 0;
-    while (size - pos >= 8) {
-        const std::int32_t len = bytes::getI32(payload + pos);
-        if (len < 8 || static_cast<std::size_t>(len) > size - pos) {
-            break;
-        }
-        const std::uint32_t tag = bytes::getU32(payload + pos + 4);
-        const std::size_t n = static_cast<std::size_t>(len) - 8;
-        const bool ok = (tag >> 16) == (tags::kContainer >> 16) ? framesValid(payload + pos + 8, n, 1)
-                                                                : fieldValid(tag, payload + pos + 8, n);
-        if (!ok) {
-            break;
-        }
-        pos += static_cast<std::size_t>(len);
+    for (std::size_t len; (len = wholeRecordAt(payload + pos, size - pos)) != 0;) {
+        pos += len;
     }
     return pos;
 }
@@ -139,6 +143,14 @@ void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
 }
 
 void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
+    applyRecords(buffer, from, to, false);
+}
+
+std::size_t DatabaseReader::applyWholeRecords(ZolMem& buffer) {
+    return applyRecords(buffer, 0, buffer.payloadSize(), true);
+}
+
+std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::size_t to, bool onlyWhole) {
     m_buffer = &buffer;
     m_enclosing.clear();
     ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
@@ -151,6 +163,9 @@ void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
     }
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
+        if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
+            return w.offset() - 8;
+        }
         if (prefetch) {
             prefetchNext(ahead, end);
         }
@@ -167,8 +182,12 @@ void DatabaseReader::apply(ZolMem& buffer, std::size_t from, std::size_t to) {
         end -= m_removed - before;
     }
     if (w.offset() < end) {
+        if (onlyWhole) {
+            return w.offset() - 8;
+        }
         throw Error();
     }
+    return to - m_removed;
 }
 
 void DatabaseReader::removeRecord(ZolMemWalker& w) {
@@ -438,13 +457,15 @@ bool readTodoField(Plan* item, const ZolMemWalker& f) {
 
 } // namespace
 
-Category* DatabaseReader::sessionCategory(const ZolMemWalker& f) {
-    const std::int32_t gid = f.readRef();
+Category* DatabaseReader::sessionCategory(std::int32_t gid) {
     auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
     if (slot.first == gid && gid >= 0) {
         return slot.second;
     }
-    Category* c = categoryRef(m_doc, f);
+    auto* c = as<Category>(m_doc, gid);
+    if (c == nullptr) {
+        throw Error();
+    }
     slot = {gid, c};
     return c;
 }
@@ -526,6 +547,10 @@ void DatabaseReader::readCategory(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readSession(ZolMemWalker& w) {
+    if (!m_doc.merge().replaying) {
+        readLoadedSession(w);
+        return;
+    }
     auto f = w.enter();
     if (!f.valid() || f.tag() != tags::kGid) {
         throw Error();
@@ -542,7 +567,7 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
             session->setStopRaw(f.readDouble());
             break;
         case tags::kMainRef:
-            session->categories().push_back(sessionCategory(f));
+            session->categories().push_back(sessionCategory(f.readRef()));
             break;
         case tags::kGid:
             throw Error();
@@ -555,9 +580,80 @@ void DatabaseReader::readSession(ZolMemWalker& w) {
     }
     checkFiledPerTree(m_doc, session);
     m_doc.listSession(session, false);
-    if (!session->stopped() && m_doc.currentSession() == nullptr &&
-        (m_doc.merge().replaying || session->gid() == m_remembered)) {
+    if (!session->stopped() && m_doc.currentSession() == nullptr) {
         m_doc.setCurrentSession(session);
+    }
+}
+
+// Sessions are nearly all of a file, so a load reads their fields straight from the bytes, with the checks the
+// walker makes: a field that does not fit ends the fields, a field of the wrong size is an error.
+void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
+    const std::uint8_t* p = m_buffer->data() + w.offset() + 8;
+    const std::uint8_t* end = m_buffer->data() + std::min(w.offset() + w.length(), m_buffer->size());
+    // The gid comes first.
+    if (end - p < 12 || bytes::getI32(p) != 12 || bytes::getU32(p + 4) != tags::kGid) {
+        throw Error();
+    }
+    const std::int32_t gid = bytes::getI32(p + 8);
+    p += 12;
+    // Until it is registered the session is the reader's to give back.
+    struct Unregistered {
+        AdvTimerFile& doc;
+        Period* session;
+        ~Unregistered() {
+            if (session != nullptr) {
+                doc.discardLoadedSession(session);
+            }
+        }
+        Period* operator->() const { return session; }
+        Period* get() const { return session; }
+        Period* release() { return std::exchange(session, nullptr); }
+    } session{m_doc, m_doc.makeLoadedSession()};
+    bool hasStart = false;
+    while (end - p >= 8) {
+        const std::int32_t len = bytes::getI32(p);
+        if (len < 8 || len > end - p) {
+            break;
+        }
+        const std::uint32_t tag = bytes::getU32(p + 4);
+        switch (tag) {
+        case tags::kStart:
+        case tags::kStop:
+            if (len != 16) {
+                throw Error();
+            }
+            if (tag == tags::kStart) {
+                session->setStartRaw(bytes::getDouble(p + 8));
+                hasStart = true;
+            } else {
+                session->setStopRaw(bytes::getDouble(p + 8));
+            }
+            break;
+        case tags::kMainRef:
+            if (len != 12) {
+                throw Error();
+            }
+            session->categories().push_back(sessionCategory(bytes::getI32(p + 8)));
+            break;
+        case tags::kGid:
+            throw Error();
+        default:
+            break;
+        }
+        p += len;
+    }
+    if (!hasStart) {
+        throw Error();
+    }
+    checkFiledPerTree(m_doc, session.get());
+    // The registry keeps every gid of the file from being drawn again.
+    if (gid < 0 || !m_doc.registerNew(gid, session.get())) {
+        throw Error();
+    }
+    Period* listed = session.release();
+    m_doc.listSession(listed, false);
+    if (!listed->stopped() && m_doc.currentSession() == nullptr && gid == m_remembered) {
+        m_doc.setCurrentSession(listed);
     }
 }
 
@@ -572,7 +668,7 @@ void DatabaseReader::readTodo(ZolMemWalker& w) {
             continue;
         }
         if (f.tag() == tags::kMainRef) {
-            item->categories().push_back(sessionCategory(f));
+            item->categories().push_back(sessionCategory(f.readRef()));
         } else if (f.tag() == tags::kGid) {
             throw Error();
         }

@@ -44,6 +44,11 @@ public:
     /// Applies the root's children from payload offset `from` to `to`. Both must be record boundaries.
     void apply(ZolMem& buffer, std::size_t from, std::size_t to);
 
+    /// Applies the root's children from the start for as long as they are whole records (as completeRecordsPrefix
+    /// finds them), checking each just before it is applied instead of all of them first; returns where the whole
+    /// records end. Not for merge mode.
+    std::size_t applyWholeRecords(ZolMem& buffer);
+
     /// Bytes removed from the buffer by the merge-mode rewriting.
     std::size_t removedBytes() const { return m_removed; }
     /// After `apply` threw: the payload offset of the top-level record that could not be applied; none when
@@ -54,6 +59,7 @@ private:
     /// Applies one record; returns false when it was removed from the buffer (the walker already stands on
     /// the next record).
     bool applyRecord(ZolMemWalker& w);
+    std::size_t applyRecords(ZolMem& buffer, std::size_t from, std::size_t to, bool onlyWhole);
     bool rewriteReferences(ZolMemWalker& w);
     /// Fetches the registry slot of the gid of the top-level record at `ahead` and steps `ahead` past it.
     void prefetchNext(std::size_t& ahead, std::size_t end) const;
@@ -62,6 +68,7 @@ private:
     void readCatSys(ZolMemWalker& w);
     void readCategory(ZolMemWalker& w);
     void readSession(ZolMemWalker& w);
+    void readLoadedSession(const ZolMemWalker& w);
     void readTodo(ZolMemWalker& w);
     void readChangeTodo(ZolMemWalker& w);
     void readRename(ZolMemWalker& w);
@@ -77,7 +84,7 @@ private:
     /// The category a session or to-do reference names. Every session names one category per tree, and
     /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
     /// load from missing the processor cache three times per session.
-    Category* sessionCategory(const ZolMemWalker& f);
+    Category* sessionCategory(std::int32_t gid);
     void forgetCachedCategories() { m_cache.fill({-1, nullptr}); }
 
     /// Applies the container records inside the record w stands on.

@@ -154,13 +154,28 @@ void Persistence::load(const std::string& path) {
     }
     file.reset();
 
+    if (m_keptJournal != nullptr) {
+        m_doc.journal() = *m_keptJournal;
+    } else {
+        readJournalFile(path);
+    }
+    SavingZolMem& journal = m_doc.journal();
+    // Without a journal nothing needs to know where the whole records end before they are applied, so each is
+    // checked as it is applied: one pass over the bytes instead of two.
+    const bool checkWhileApplying = journal.empty();
+
     // A tail that is not whole records is another copy's append in progress or a writer's leftovers: it is left
     // out, and baseSize stays before it so a later save reads it again.
-    std::size_t whole = completeRecordsPrefix(content.payload(), content.payloadSize());
-    if (whole == 0 && content.payloadSize() > 0) {
+    std::size_t whole =
+        checkWhileApplying ? content.payloadSize() : completeRecordsPrefix(content.payload(), content.payloadSize());
+    const auto refuseNotADatabase = [&] {
         // A database is created whole; bytes without one whole record are not a database at all.
-        throw Error::keyed("file.open.invalid.msg", path);
-    }
+        if (whole == 0 && content.payloadSize() > 0) {
+            m_doc.clear();
+            throw Error::keyed("file.open.invalid.msg", path);
+        }
+    };
+    refuseNotADatabase();
     Tail tail = Tail::None;
     auto noteTail = [&] {
         tail = classifyTail(content.payload(), content.payloadSize(), whole);
@@ -172,14 +187,9 @@ void Persistence::load(const std::string& path) {
             m_warning = Error::keyed("file.open.damaged", std::to_string(whole));
         }
     };
-    noteTail();
-
-    if (m_keptJournal != nullptr) {
-        m_doc.journal() = *m_keptJournal;
-    } else {
-        readJournalFile(path);
+    if (!checkWhileApplying) {
+        noteTail();
     }
-    SavingZolMem& journal = m_doc.journal();
     if (!journal.empty()) {
         const auto base = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
         const bool alreadySaved = base <= whole && journal.payloadSize() <= whole - base &&
@@ -227,9 +237,29 @@ void Persistence::load(const std::string& path) {
         m_doc.clear();
         journal = keptJournal;
     };
+    bool notADatabase = false;
     try {
         try {
-            applyAll(whole);
+            if (checkWhileApplying) {
+                m_doc.setPath(path);
+                m_doc.clearMergeBookkeeping();
+                DatabaseReader reader(m_doc, remembered);
+                try {
+                    whole = reader.applyWholeRecords(content);
+                } catch (const Error&) {
+                    failedAt = reader.failedRecord();
+                    whole = completeRecordsPrefix(content.payload(), content.payloadSize());
+                    noteTail();
+                    throw;
+                }
+                notADatabase = whole == 0 && content.payloadSize() > 0;
+                if (!notADatabase) {
+                    noteTail();
+                    checkSystemsHaveRoots(m_doc);
+                }
+            } else {
+                applyAll(whole);
+            }
         } catch (const Error&) {
             std::size_t last = 0;
             for (std::size_t pos = 0; pos < whole;
@@ -266,6 +296,7 @@ void Persistence::load(const std::string& path) {
         m_doc.clear();
         throw Error::keyed("file.open.invalid.msg", path).withSuffix(reason.empty() ? reason : " " + reason);
     }
+    refuseNotADatabase();
     if (tail == Tail::Damaged) {
         m_damagedAt = static_cast<std::int64_t>(whole);
     }

@@ -43,11 +43,23 @@ void AdvTimerFile::setActiveStore(ActiveSessionStore* store) {
 
 void AdvTimerFile::freeAll() {
     std::vector<GidObj*> all;
-    all.reserve(m_registry.size());
-    m_registry.forEach([&](std::int32_t, GidObj* o) { all.push_back(o); });
+    m_registry.forEach([&](std::int32_t, GidObj* o) {
+        if (!m_arena.owns(o)) {
+            all.push_back(o);
+        }
+    });
     m_registry.clear();
     for (GidObj* o : all) {
         delete o;
+    }
+    m_arena.clear(); // in file order, block by block
+}
+
+void AdvTimerFile::dispose(GidObj* object) {
+    if (object->kind() == GidObj::Kind::Period && m_arena.owns(object)) {
+        m_arena.release(static_cast<Period*>(object));
+    } else {
+        delete object;
     }
 }
 
@@ -129,6 +141,14 @@ bool AdvTimerFile::registerNew(std::int32_t gid, GidObj* object) {
     return true;
 }
 
+Period* AdvTimerFile::makeLoadedSession() {
+    return m_arena.make(*this);
+}
+
+void AdvTimerFile::discardLoadedSession(Period* session) {
+    m_arena.release(session);
+}
+
 void AdvTimerFile::reserveObjects(std::size_t n) {
     m_registry.reserve(m_registry.size() + n);
     m_sessions.reserve(m_sessions.size() + n);
@@ -180,7 +200,7 @@ void AdvTimerFile::destroy(GidObj* object) {
         forgetChanging(o);
     }
     for (GidObj* o : doomed) {
-        delete o;
+        dispose(o);
     }
 }
 
@@ -533,7 +553,7 @@ void AdvTimerFile::editCategorySystems(const std::vector<CatSysDescr>& descripti
         m_registry.erase(o->gid());
     }
     for (GidObj* o : removed) {
-        delete o;
+        dispose(o);
     }
     m_indexesDirty = true;
     fullCalc();

@@ -8,6 +8,7 @@
 #include "core/model/MergeContext.h"
 #include "core/model/Period.h"
 #include "core/model/Plan.h"
+#include "core/model/SessionArena.h"
 #include "core/model/UndoState.h"
 #include "core/util/PfTimer.h"
 #include "core/records/ZolMem.h"
@@ -84,6 +85,11 @@ public:
     void registerObject(std::int32_t gid, GidObj* object);
     /// Registers under a gid only when it is not registered yet; returns whether it was.
     bool registerNew(std::int32_t gid, GidObj* object);
+    /// A session for the reader to fill, placed after the sessions loaded before it in the document's arena
+    /// (until the next clear). Registered with registerNew, it is the document's; until then discardLoadedSession
+    /// gives it back.
+    Period* makeLoadedSession();
+    void discardLoadedSession(Period* session);
     /// Makes room for a load of about n more objects, most of them sessions.
     void reserveObjects(std::size_t n);
     /// A hint that registerNew(gid, …) follows soon: a load registers gids at random places in a large table.
@@ -290,6 +296,8 @@ private:
     const UndoGroup* newestGroup() const;
     void freeAll();
     void freeObject(GidObj* object);
+    /// Frees an object that has left the registry, from the arena or the heap.
+    void dispose(GidObj* object);
 
     const Clock* m_clock;
     Translate m_translate;
@@ -303,6 +311,7 @@ private:
     std::size_t m_maxObjects = kMaxObjects;
     catdoc m_notifier;
 
+    SessionArena m_arena;
     GidTable<GidObj*> m_registry;
     std::vector<GidObj*> m_keptDeleted;
     MergeContext m_merge;

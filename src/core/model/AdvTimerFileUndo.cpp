@@ -225,7 +225,7 @@ void AdvTimerFile::freeObject(GidObj* object) {
         m_registry.erase(object->gid());
     }
     forgetChanging(object);
-    delete object;
+    dispose(object);
 }
 
 void AdvTimerFile::revertRecord(std::size_t offset, std::uint32_t tag) {

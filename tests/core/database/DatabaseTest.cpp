@@ -119,6 +119,42 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
              z.endContainer();
          },
          true, "file.open.invalid.msg|"},
+        {"session without a start",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session with a second gid",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(21, tags::kGid);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session under a gid already taken",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(3, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(3, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
+        {"session filed under a system instead of a category",
+         [](ZolMem& z) {
+             z.beginContainer(tags::kSessionRecord);
+             z.appendInt(20, tags::kGid);
+             z.appendDouble(45000, tags::kStart);
+             z.appendInt(1, tags::kMainRef);
+             z.endContainer();
+         },
+         false, "file.open.invalid.msg|"},
         {"to-do item filed under another tree's category",
          [](ZolMem& z) {
              z.beginContainer(tags::kTodoRecord);
@@ -201,6 +237,68 @@ TEST(DatabaseFile, RecordRulesAndTheirErrors) {
             EXPECT_EQ(doc.systems()[0]->root()->children()[0]->name(), "Alpha") << c.what;
         }
     }
+}
+
+TEST(DatabaseFile, SessionFieldsReadInAnyOrderAndUnknownOnesAreSkipped) {
+    FixedClock clock(45000);
+    AdvTimerFile doc(clock);
+    const std::string bytes = handMade([](ZolMem& z) {
+        z.beginContainer(tags::kSessionRecord);
+        z.appendInt(20, tags::kGid);
+        z.appendInt(3, tags::kMainRef);
+        z.appendDouble(45000.5, tags::kStop);
+        z.appendInt(7, 0x04000077); // a field this version does not know
+        z.appendDouble(45000.25, tags::kStart);
+        z.endContainer();
+        z.beginContainer(tags::kSessionRecord); // still running
+        z.appendInt(21, tags::kGid);
+        z.appendDouble(45000.75, tags::kStart);
+        z.appendInt(3, tags::kMainRef);
+        z.endContainer();
+    });
+    ASSERT_EQ(loadBytes(doc, bytes), "");
+    ASSERT_EQ(doc.sessions().size(), 2u);
+    const Period* done = doc.sessions()[0];
+    EXPECT_EQ(done->gid(), 20);
+    EXPECT_EQ(done->start(), 45000.25);
+    EXPECT_TRUE(done->stopped());
+    EXPECT_EQ(done->stop(), 45000.5);
+    ASSERT_EQ(done->categories().size(), 1u);
+    EXPECT_EQ(done->categories()[0]->name(), "Alpha");
+    EXPECT_FALSE(doc.sessions()[1]->stopped());
+    EXPECT_EQ(doc.runningSessions().size(), 1u);
+}
+
+// Loaded sessions live in the document's arena: deleting one, undoing, deleting again, saving (which frees what
+// was deleted) and loading again must free each exactly once (the sanitizer build reports any other use).
+TEST(DatabaseFile, LoadedSessionsSurviveDeleteUndoSaveAndReload) {
+    FixedClock clock(45001);
+    AdvTimerFile doc(clock);
+    MemoryFiles files;
+    files.files["/x.ppe"] = handMade([](ZolMem& z) {
+        for (std::int32_t gid = 20; gid < 23; ++gid) {
+            z.beginContainer(tags::kSessionRecord);
+            z.appendInt(gid, tags::kGid);
+            z.appendDouble(45000 + gid / 100.0, tags::kStart);
+            z.appendDouble(45000 + gid / 100.0 + 0.005, tags::kStop);
+            z.appendInt(3, tags::kMainRef);
+            z.endContainer();
+        }
+    });
+    Persistence p(doc, files);
+    ASSERT_NO_THROW(p.load("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 3u);
+    doc.deleteSession(doc.sessions()[1]);
+    doc.revertLast();
+    ASSERT_EQ(doc.sessions().size(), 3u);
+    doc.deleteSession(doc.sessions()[0]);
+    doc.deleteSession(doc.sessions()[0]);
+    ASSERT_NO_THROW(p.save("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 1u);
+    EXPECT_EQ(doc.sessions()[0]->gid(), 22);
+    ASSERT_NO_THROW(p.load("/x.ppe"));
+    ASSERT_EQ(doc.sessions().size(), 1u);
+    EXPECT_EQ(doc.sessions()[0]->gid(), 22);
 }
 
 TEST(DatabaseFile, CategoryWhoseParentIsASystemReplacesItsRoot) {
