@@ -87,9 +87,18 @@ const core::CalDay* HvkCalendar::day(int date) const {
 
 void HvkCalendar::rebuild() {
     if (m_doc != nullptr) {
+        m_computedAt = m_doc->now();
         m_days = core::calendarDays(*m_doc, m_grid.firstDay(), m_grid.dayCount(), m_contents);
     } else {
         m_days.clear();
+    }
+    update();
+}
+
+void HvkCalendar::followClock() {
+    if (m_doc == nullptr || !core::followRunning(*m_doc, m_days, m_grid.firstDay(), m_computedAt)) {
+        rebuild();
+        return;
     }
     update();
 }

@@ -46,6 +46,9 @@ public:
 
     // The document's observer.
     void rebuild();
+    /// The clock moved on: running sessions' bars and their days' totals grow. Costs the running sessions only,
+    /// unless a new day began since the last rebuild.
+    void followClock();
     void documentGone();
 
 Q_SIGNALS:
@@ -79,6 +82,7 @@ private:
     core::CalendarContents m_contents;
     bool m_totals = false;
     std::vector<core::CalDay> m_days;
+    double m_computedAt = 0; // the document's now when m_days was computed
     std::unique_ptr<ListDocView<HvkCalendar>> m_observer;
 };
 
