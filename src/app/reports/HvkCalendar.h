@@ -67,6 +67,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void computeDays() const;
     int rowHeight() const;
     int headingWidth() const;
     /// The cell under a point: row and column, or -1 each.
@@ -81,8 +82,10 @@ private:
     core::CalendarGrid m_grid;
     core::CalendarContents m_contents;
     bool m_totals = false;
-    std::vector<core::CalDay> m_days;
-    double m_computedAt = 0; // the document's now when m_days was computed
+    // Computed on demand by computeDays().
+    mutable std::vector<core::CalDay> m_days;
+    mutable bool m_daysStale = true;
+    mutable double m_computedAt = 0; // the document's now when m_days was computed
     std::unique_ptr<ListDocView<HvkCalendar>> m_observer;
 };
 
