@@ -17,6 +17,7 @@
 #include "core/shell/ViewTable.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
+#include "platform/PosixFileAccess.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -167,10 +168,16 @@ void benchMainWindow(const std::string& path, std::size_t n, const std::string& 
     PaintCounter paints;
     const int runs = runsFor(n);
 
-    // Opened from the administration view, which shows the trees with their totals over every session.
+    // Opened from the administration view, which shows the trees with their totals over every session. Each
+    // run starts from a database without sessions, so what is timed is the opening, not freeing the one before.
+    const std::string small = folder + "/window-small.ppe";
+    platform::PosixFileAccess files;
+    generateTeamDatabase(small, 0, files);
     switchTo(window, core::viewtag::kAdmin);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
+        window.fileCommands().open(small, core::viewtag::kMain);
+        settle();
         paints.take();
         times.push_back(timeMs([&] {
             window.fileCommands().open(file, core::viewtag::kMain);
