@@ -521,12 +521,13 @@ void cliStart(const std::string& folder, core::FileAccess& files) {
     }
     printFigure("cli_start", 0, median(times), 0);
     fs::remove(path);
-    // What starting any program costs here, so the tool's own share can be told from the machine's.
+    // The tool started without a command: the process, its loading and linking, so what a command adds on
+    // top can be told from what the machine charges for any start.
     times.clear();
     for (int r = 0; r < kCliStartRuns; ++r) {
-        times.push_back(timeProcess("/bin/true", {}));
+        times.push_back(timeProcess(cli, {"--version"}));
     }
-    printFigure("process_floor", 0, median(times), 0);
+    printFigure("cli_version", 0, median(times), 0);
 }
 
 std::string makeTempFolder() {

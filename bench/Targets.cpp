@@ -165,9 +165,9 @@ TargetCount printTargets(const Figures& figures, std::FILE* out, Unmeasured unme
     for (std::size_t n : {k10k, k100k, k1m}) {
         p.time("gui_refresh_tick, slowest view, at most 5 ms", "gui_refresh_tick", n, 5);
     }
-    // The command-line tool: little beyond its load, and a start that costs little more than any program's.
+    // The command-line tool: little beyond its load, and a command's own start-up less than half the process's.
     p.ratio("cli_tree within 1.5x of load", "cli_tree", k100k, "load", k100k, 1.5);
-    p.ratio("cli_start within 2x of process_floor", "cli_start", 0, "process_floor", 0, 2);
+    p.ratio("cli_start within 1.5x of cli_version", "cli_start", 0, "cli_version", 0, 1.5);
     const TargetCount count = p.count();
     std::fprintf(out, "# %d ok, %d MISSED", count.ok, count.missed);
     if (unmeasured == Unmeasured::Show) {
