@@ -35,11 +35,14 @@ test: deps
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks in an optimised build; their figures are kept in $(BENCH_DIR)/bench-*.txt and the run ends
+# with one summary of every target over both programs' figures.
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORVIK_BENCH=ON -DHORVIK_TESTS=OFF -DHORVIK_WITH_QT=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench horvik-bench-qt
-	$(BENCH_DIR)/bin/horvik-bench
-	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bin/horvik-bench-qt
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target horvik-bench horvik-bench-qt horvik-cli
+	bash -o pipefail -c '$(BENCH_DIR)/bin/horvik-bench | tee $(BENCH_DIR)/bench-core.txt'
+	bash -o pipefail -c 'QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bin/horvik-bench-qt | tee $(BENCH_DIR)/bench-qt.txt'
+	@$(BENCH_DIR)/bin/horvik-bench --targets $(BENCH_DIR)/bench-core.txt $(BENCH_DIR)/bench-qt.txt
 
 # Fuzzes the database reader, then the journal file and settings readers, with clang's libFuzzer for
 # FUZZ_SECONDS each, starting from the committed corpora.

@@ -1,12 +1,14 @@
 // horvik-bench: generates databases of 10,000, 100,000 and 1,000,000 sessions and times what the user waits
 // for with such a file: loading it, saving, saving after another copy appended, starting and stopping a
-// session, exporting it as XML and changing the filter. Each figure is printed as one line on stdout;
-// notes and the comparison with the targets go to stderr.
+// session, exporting it as XML, changing the filter, and running horvik-cli (built beside it) as a script
+// does. Each figure is printed as one line on stdout; notes and the comparison with the targets go to stderr.
 //
 //   horvik-bench                 all three sizes
 //   horvik-bench N...            only these sizes (quicker while working on one hot spot)
+//   horvik-bench --targets F...  the targets over the figures that runs of both bench programs wrote to F...
 #include "DatabaseGenerator.h"
 #include "Measure.h"
+#include "Targets.h"
 
 #include "core/database/Persistence.h"
 #include "core/database/XmlExport.h"
@@ -30,13 +32,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -61,7 +65,9 @@ constexpr int kStartStopsPerRun = 200;
 constexpr int kRefreshesPerRun = 1000;
 // What the other copy appends before a merge_save.
 constexpr int kOtherCopySessions = 1000;
-constexpr std::size_t kTodoItems = 100000; // the to-do benchmarks stop growing here
+constexpr std::size_t kTodoItems = 100000;   // the to-do benchmarks stop growing here
+constexpr std::size_t kCliTreeSize = 100000; // the size cli_tree is timed at
+constexpr int kCliStartRuns = 21;
 
 volatile std::uint64_t g_sink = 0; // keeps the compiler from dropping work whose result is unused
 bool g_onlyMergeSave = false;      // --only merge_save: profiling one line needs no other
@@ -179,6 +185,44 @@ ChildLoad loadInFreshProcess(const std::string& path, int runs) {
     return result;
 }
 
+// --- horvik-cli as a whole process ----------------------------------------------------------------------
+
+// The command-line tool built beside this program; empty when it was not built.
+std::string cliProgram() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path cli = self.parent_path() / "horvik-cli";
+    return !ec && fs::exists(cli) ? cli.string() : std::string();
+}
+
+// Milliseconds from starting `program` with `args` until it ended, its output thrown away; it must exit 0.
+double timeProcess(const std::string& program, std::vector<std::string> args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string name = program;
+    std::vector<char*> argv{name.data()};
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    int spawned = 0;
+    const double ms = timeMs([&] {
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        if (spawned == 0) {
+            ::waitpid(pid, &status, 0);
+        }
+    });
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(program + " " + (args.empty() ? std::string() : args.front()) + " failed");
+    }
+    return ms;
+}
+
 // --- The benchmarks on one file ---------------------------------------------------------------------------
 
 // For each system a category one or two levels below the root, varied by i.
@@ -200,12 +244,10 @@ void addFinishedSession(core::AdvTimerFile& doc, double start, std::size_t i) {
     doc.addSession(session);
 }
 
-using Results = std::map<std::pair<std::string, std::size_t>, double>;
-
 class SizeBench {
 public:
-    SizeBench(std::string path, std::size_t n, Results& results)
-        : m_path(std::move(path)), m_n(n), m_runs(runsFor(n)), m_results(results) {}
+    SizeBench(std::string path, std::size_t n, std::int64_t fileBytes)
+        : m_path(std::move(path)), m_n(n), m_runs(runsFor(n)), m_fileBytes(fileBytes) {}
 
     void run() {
         if (g_onlyMergeSave) {
@@ -214,6 +256,9 @@ public:
         }
         readFloor();
         load();
+        if (m_n == kCliTreeSize) {
+            cliTree();
+        }
         onLoadedDocument();
         mergeSave();
     }
@@ -229,12 +274,28 @@ private:
 
     void load() {
         const ChildLoad child = loadInFreshProcess(m_path, m_runs);
-        m_results[{"load_peak_rss_mb", m_n}] = child.peakMb;
-        report("load", child.times, child.peakMb);
+        // The size of the file goes with it, for the check of the memory a load takes.
+        char fileMb[64];
+        std::snprintf(fileMb, sizeof fileMb, "file_mb=%.1f", static_cast<double>(m_fileBytes) / (1024.0 * 1024.0));
+        report("load", child.times, child.peakMb, fileMb);
     }
 
     // The benchmarks that work on one loaded document, in an order where none is disturbed by what an earlier
     // one added: the export and the filter see exactly n sessions.
+    // The whole process of printing the trees with their totals, as a script calls the tool.
+    void cliTree() {
+        const std::string cli = cliProgram();
+        if (cli.empty()) {
+            std::fprintf(stderr, "# horvik-cli was not built beside horvik-bench: no cli_tree\n");
+            return;
+        }
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            times.push_back(timeProcess(cli, {"tree", m_path}));
+        }
+        report("cli_tree", times, 0);
+    }
+
     void onLoadedDocument() {
         core::FixedClock clock(benchNow());
         core::AdvTimerFile doc(clock);
@@ -431,10 +492,8 @@ private:
         report("start_stop", times, peakRssMb());
     }
 
-    void report(const std::string& name, const std::vector<double>& times, double peakMb) {
-        const double m = median(times);
-        m_results[{name, m_n}] = m;
-        printFigure(name, m_n, m, peakMb);
+    void report(const std::string& name, const std::vector<double>& times, double peakMb, std::string_view extra = {}) {
+        printFigure(name, m_n, median(times), peakMb, extra);
         if (times.size() > 1) {
             const auto [low, high] = std::minmax_element(times.begin(), times.end());
             std::fprintf(stderr, "#   %s n=%zu: %zu runs, %s to %s ms\n", name.c_str(), m_n, times.size(),
@@ -445,57 +504,35 @@ private:
     std::string m_path;
     std::size_t m_n;
     int m_runs;
-    Results& m_results;
+    std::int64_t m_fileBytes;
     platform::PosixFileAccess m_files;
 };
 
-// --- The targets -----------------------------------------------------------------------------------------
-
-void check(const Results& results, const char* what, const std::string& a, std::size_t na, const std::string& b,
-           std::size_t nb, double limit) {
-    const auto x = results.find({a, na});
-    const auto y = results.find({b, nb});
-    if (x == results.end() || y == results.end() || y->second <= 0) {
+// What every run of the tool costs before its command does much: the process, the language pack, the options.
+// Timed on the status of a database without sessions, with a settings folder that holds nothing.
+void cliStart(const std::string& folder, core::FileAccess& files) {
+    const std::string cli = cliProgram();
+    if (cli.empty()) {
+        std::fprintf(stderr, "# horvik-cli was not built beside horvik-bench: no cli_start\n");
         return;
     }
-    const double ratio = x->second / y->second;
-    std::fprintf(stderr, "# %-58s %s n=%zu / %s n=%zu = %6.2f (at most %g): %s\n", what, a.c_str(), na, b.c_str(), nb,
-                 ratio, limit, ratio <= limit ? "holds" : "MISSED");
-}
-
-void checkTargets(const Results& results, const std::map<std::size_t, std::int64_t>& fileBytes) {
-    std::fprintf(stderr, "# targets (ratios of medians, so the machine's speed cancels out)\n");
-    check(results, "save_one flat", "save_one", 1000000, "save_one", 10000, 2);
-    check(results, "start_stop flat", "start_stop", 1000000, "start_stop", 10000, 2);
-    check(results, "rtstat_refresh flat", "rtstat_refresh", 1000000, "rtstat_refresh", 10000, 2);
-    for (const char* todo : {"todo_open", "todo_sort", "todo_complete"}) {
-        const auto found = results.find({todo, 100000});
-        if (found != results.end()) {
-            std::fprintf(stderr, "# %-58s %.1f ms (at most 100 ms): %s\n", (std::string(todo) + " n=100000").c_str(),
-                         found->second, found->second <= 100 ? "holds" : "MISSED");
-        }
+    const std::string path = folder + "/empty.ppe";
+    const std::string settings = folder + "/settings";
+    fs::create_directories(settings);
+    generateTeamDatabase(path, 0, files);
+    std::vector<double> times;
+    for (int r = 0; r < kCliStartRuns; ++r) {
+        times.push_back(timeProcess(cli, {"status", path, "--settings", settings}));
     }
-    check(results, "load linear", "load", 1000000, "load", 100000, 10);
-    for (const auto& [n, bytes] : fileBytes) {
-        check(results, "load within 5x of read_floor", "load", n, "read_floor", n, 5);
+    printFigure("cli_start", 0, median(times), 0);
+    fs::remove(path);
+    // The tool started without a command: the process, its loading and linking, so what a command adds on
+    // top can be told from what the machine charges for any start.
+    times.clear();
+    for (int r = 0; r < kCliStartRuns; ++r) {
+        times.push_back(timeProcess(cli, {"--version"}));
     }
-    check(results, "filter_change within 1x of read_floor", "filter_change", 100000, "read_floor", 100000, 1);
-    for (std::size_t n : {std::size_t{100000}, std::size_t{1000000}}) {
-        for (const char* report : {"stats_days", "stats_hours", "timesheet_52w", "activity_days"}) {
-            check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
-        }
-        for (const char* report : {"calendar_month", "day_list"}) {
-            check(results, (std::string(report) + " within 2x of read_floor").c_str(), report, n, "read_floor", n, 2);
-        }
-    }
-    const auto file = fileBytes.find(1000000);
-    const auto peak = results.find({"load_peak_rss_mb", 1000000});
-    if (file != fileBytes.end() && peak != results.end()) {
-        const double fileMb = static_cast<double>(file->second) / (1024.0 * 1024.0);
-        const double limit = 3 * fileMb + 50;
-        std::fprintf(stderr, "# %-58s %.1f MB after loading n=1000000 (file %.1f MB; at most %.1f MB): %s\n",
-                     "load memory", peak->second, fileMb, limit, peak->second <= limit ? "holds" : "MISSED");
-    }
+    printFigure("cli_version", 0, median(times), 0);
 }
 
 std::string makeTempFolder() {
@@ -508,21 +545,19 @@ std::string makeTempFolder() {
 
 int runAll(const std::vector<std::size_t>& sizes) {
     const std::string folder = makeTempFolder();
-    Results results;
-    std::map<std::size_t, std::int64_t> fileBytes;
     try {
         platform::PosixFileAccess files;
+        cliStart(folder, files);
         for (std::size_t n : sizes) {
             const std::string path = folder + "/team-" + std::to_string(n) + ".ppe";
             GeneratedDatabase db;
             const double ms = timeMs([&] { db = generateTeamDatabase(path, n, files); });
-            fileBytes[n] = db.bytes;
             std::fprintf(stderr,
                          "# n=%zu: %.1f MB file, %zu categories, %zu to-do items, %zu change records, %zu appends; "
                          "generated in %.1f s\n",
                          n, static_cast<double>(db.bytes) / (1024.0 * 1024.0), db.categories, db.todos, db.changes,
                          db.saves, ms / 1000);
-            SizeBench(path, n, results).run();
+            SizeBench(path, n, db.bytes).run();
             fs::remove(path);
         }
     } catch (...) {
@@ -530,7 +565,9 @@ int runAll(const std::vector<std::size_t>& sizes) {
         throw;
     }
     fs::remove_all(folder);
-    checkTargets(results, fileBytes);
+    Figures figures;
+    figures.read(printedFigures());
+    printTargets(figures, stderr, Unmeasured::Skip);
     return 0;
 }
 
@@ -543,6 +580,21 @@ int main(int argc, char** argv) {
     try {
         if (argc == 4 && std::strcmp(argv[1], "--load-child") == 0) {
             return loadChild(argv[2], std::atoi(argv[3]));
+        }
+        // The summary of a full run: the targets over what both bench programs printed on standard output.
+        if (argc >= 2 && std::strcmp(argv[1], "--targets") == 0) {
+            Figures figures;
+            for (int i = 2; i < argc; ++i) {
+                std::ifstream file(argv[i]);
+                if (!file) {
+                    throw std::runtime_error(std::string("cannot read ") + argv[i]);
+                }
+                std::ostringstream text;
+                text << file.rdbuf();
+                figures.read(text.str());
+            }
+            printTargets(figures, stdout, Unmeasured::Show);
+            return 0;
         }
         // Keeps a generated database, so that --load-child can time or profile two builds on the same file.
         if (argc == 4 && std::strcmp(argv[1], "--make-file") == 0) {

@@ -37,10 +37,26 @@ std::string formatMs(double ms) {
     return buffer;
 }
 
-void printFigure(std::string_view name, std::size_t n, double medianMs, double peakMb) {
-    std::printf("bench %.*s n=%zu median_ms=%s peak_rss_mb=%.1f\n", static_cast<int>(name.size()), name.data(), n,
-                formatMs(medianMs).c_str(), peakMb);
+namespace {
+std::string g_printed;
+}
+
+void printFigure(std::string_view name, std::size_t n, double medianMs, double peakMb, std::string_view extra) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "bench %.*s n=%zu median_ms=%s peak_rss_mb=%.1f",
+                  static_cast<int>(name.size()), name.data(), n, formatMs(medianMs).c_str(), peakMb);
+    std::string line = buffer;
+    if (!extra.empty()) {
+        line.append(" ").append(extra);
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
+    g_printed += line;
+}
+
+const std::string& printedFigures() {
+    return g_printed;
 }
 
 } // namespace horvik::bench

@@ -25,7 +25,11 @@ double peakRssMb();
 /// A duration with about four significant digits and no exponent, so small and large figures read alike.
 std::string formatMs(double ms);
 
-/// Prints one result line: "bench NAME n=N median_ms=X peak_rss_mb=Y".
-void printFigure(std::string_view name, std::size_t n, double medianMs, double peakMb);
+/// Prints one result line: "bench NAME n=N median_ms=X peak_rss_mb=Y", then `extra` (more "key=value" fields)
+/// when given.
+void printFigure(std::string_view name, std::size_t n, double medianMs, double peakMb, std::string_view extra = {});
+
+/// Every line printFigure printed so far, for the check of the targets at the end of a run.
+const std::string& printedFigures();
 
 } // namespace horvik::bench

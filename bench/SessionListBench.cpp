@@ -1,10 +1,13 @@
-// horvik-bench-qt: the session list view on generated databases of 10,000 to 1,000,000 sessions, offscreen.
-// It times what the user waits for in that view: switching to it (the list built and painted), scrolling a
-// page, changing the filter, and moving and deleting 1,000 selected sessions. One line per figure on stdout.
+// horvik-bench-qt: the windows on generated databases of 10,000 to 1,000,000 sessions, offscreen. It times
+// what the user waits for in the session list view: switching to it (the list built and painted), scrolling a
+// page, changing the filter, and moving and deleting 1,000 selected sessions; the statistics window; and the
+// main window: opening the file, switching views and the periodic refresh. One line per figure on stdout.
 //
-//   horvik-bench-qt              all three sizes
-//   horvik-bench-qt N...         only these sizes
+//   horvik-bench-qt                all three sizes
+//   horvik-bench-qt N...           only these sizes
+//   horvik-bench-qt --window N...  only the main window's figures (quicker while profiling it)
 #include "DatabaseGenerator.h"
+#include "MainWindowBench.h"
 #include "Measure.h"
 #include "StatisticsWindowBench.h"
 
@@ -22,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -41,10 +45,8 @@ void report(const char* name, std::size_t n, std::vector<double> times) {
     printFigure(name, n, median(std::move(times)), peakRssMb());
 }
 
-void benchSize(std::size_t n, const std::string& folder) {
+void benchSize(std::size_t n, const std::string& path) {
     platform::PosixFileAccess files;
-    const std::string path = folder + "/team-" + std::to_string(n) + ".ppe";
-    generateTeamDatabase(path, n, files);
     core::FixedClock clock(benchNow());
     core::AdvTimerFile doc(clock);
     core::Persistence(doc, files).load(path);
@@ -111,14 +113,39 @@ void benchSize(std::size_t n, const std::string& folder) {
 
 } // namespace horvik::bench
 
+namespace {
+
+// The offscreen platform says for every window it shows that it cannot pass size hints on; that says nothing
+// about the figures, and would bury them.
+QtMessageHandler g_qtMessages = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints"))) {
+        return;
+    }
+    if (g_qtMessages != nullptr) {
+        g_qtMessages(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace horvik::bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    g_qtMessages = qInstallMessageHandler(quietMessages);
     QApplication application(argc, argv);
     std::vector<std::size_t> sizes;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            windowOnly = true;
+            continue;
+        }
         sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
     }
     if (sizes.empty()) {
@@ -128,8 +155,14 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("horvik-bench-qt-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     try {
+        horvik::platform::PosixFileAccess files;
         for (std::size_t n : sizes) {
-            benchSize(n, folder.string());
+            const std::string path = folder.string() + "/team-" + std::to_string(n) + ".ppe";
+            generateTeamDatabase(path, n, files);
+            if (!windowOnly) {
+                benchSize(n, path);
+            }
+            benchMainWindow(path, n, folder.string());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "horvik-bench-qt: %s\n", e.what());

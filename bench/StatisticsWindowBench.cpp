@@ -3,8 +3,8 @@
 #include "StatisticsWindowBench.h"
 
 #include "Measure.h"
+#include "SilentPrompter.h"
 
-#include "app/lists/AppPrompter.h"
 #include "app/lists/AppTexts.h"
 #include "app/lists/CsvExport.h"
 #include "app/reports/TStatForm.h"
@@ -28,20 +28,6 @@ namespace {
 constexpr int kRuns = 7;
 
 volatile long g_painted = 0; // keeps the compiler from dropping a paint whose picture is unused
-
-// The window asks nothing while it is only shown and switched.
-class SilentPrompter final : public app::AppPrompter {
-public:
-    Answer askYesNo(const std::string&, const std::string&, Icon) override { return Answer::No; }
-    Answer askYesNoCancel(const std::string&, const std::string&, Icon) override { return Answer::Cancel; }
-    void message(const std::string&, const std::string&, Icon) override {}
-    Answer askOkCancel(const std::string&, const std::string&, Icon) override { return Answer::Cancel; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&,
-                                            const std::string&) override {
-        return {};
-    }
-};
 
 } // namespace
 

@@ -24,7 +24,7 @@ std::string operandsText(const std::vector<std::string_view>& operands) {
 }
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::string& languageFolder) {
+               const std::string& languageFolder, AtEnd atEnd) {
     const Command* command = findCommand(args.at(0));
     if (command == nullptr) {
         throw UsageError{"unknown command '" + args[0] + "'"};
@@ -35,6 +35,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         throw UsageError{args[0] + " takes " + operandsText(command->operands)};
     }
     Invocation in(options, out, err, languageFolder);
+    if (atEnd == AtEnd::LeaveToExit) {
+        in.leaveDocumentToExit();
+    }
     if (command->checkBeforeOpen != nullptr && !command->checkBeforeOpen(in)) {
         return 2;
     }
@@ -46,7 +49,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 } // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& languageFolder) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& languageFolder,
+        AtEnd atEnd) {
     if (args.empty()) {
         printHelp(err);
         return 2;
@@ -56,7 +60,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 0;
     }
     try {
-        return runCommand(args, out, err, languageFolder);
+        return runCommand(args, out, err, languageFolder, atEnd);
     } catch (const UsageError& e) {
         err << "horvik-cli: " << e.message << " (see horvik-cli --help)\n";
         return 2;

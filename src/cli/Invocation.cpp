@@ -20,13 +20,7 @@ using namespace horvik::core;
 
 Invocation::Invocation(const CliOptions& options, std::ostream& out, std::ostream& err,
                        const std::string& languageFolder)
-    : m_options(options), m_out(out), m_err(err) {
-    m_languages.loadFolder(languageFolder);
-    try {
-        m_languages.select("EN");
-    } catch (const Error&) {
-        // Without the pack the keys themselves are shown.
-    }
+    : m_options(options), m_out(out), m_err(err), m_languageFolder(languageFolder) {
     if (auto now = options.one("now")) {
         m_clock = std::make_unique<FixedClock>(parseTime(*now, "--now"));
     } else {
@@ -34,11 +28,33 @@ Invocation::Invocation(const CliOptions& options, std::ostream& out, std::ostrea
     }
 }
 
+Invocation::~Invocation() {
+    if (m_leaveToExit && m_workspace) {
+        // Held from a global so that leak checkers see it as still in use, which it is until the exit.
+        static auto* const left = new std::vector<std::unique_ptr<Workspace>>();
+        left->push_back(std::move(m_workspace));
+    }
+}
+
+Languages& Invocation::languages() {
+    if (!m_languages) {
+        m_languages.emplace();
+        m_languages->loadFolder(m_languageFolder);
+        try {
+            m_languages->select("EN");
+        } catch (const Error&) {
+            // Without the pack the keys themselves are shown.
+        }
+    }
+    return *m_languages;
+}
+
 std::string Invocation::translate(const std::string& key) {
-    if (!m_languages.currentIndex()) {
+    Languages& packs = languages();
+    if (!packs.currentIndex()) {
         return key;
     }
-    const std::string t = m_languages.translate(key);
+    const std::string t = packs.translate(key);
     return t.empty() ? key : t;
 }
 

@@ -25,10 +25,15 @@ namespace horvik::cli {
 /// the database it works on.
 class Invocation {
 public:
-    /// Reads `--now` (UsageError when it is not a date and time) and the language packs of `languageFolder`.
+    /// Reads `--now` (UsageError when it is not a date and time). The language packs of `languageFolder` are
+    /// read when the first text is looked up: most commands print none.
     Invocation(const CliOptions& options, std::ostream& out, std::ostream& err, const std::string& languageFolder);
     Invocation(const Invocation&) = delete;
     Invocation& operator=(const Invocation&) = delete;
+    ~Invocation();
+
+    /// The opened database outlives this object and is never freed: for the last command of a process.
+    void leaveDocumentToExit() { m_leaveToExit = true; }
 
     const CliOptions& options() const { return m_options; }
     std::ostream& out() { return m_out; }
@@ -59,14 +64,18 @@ public:
 private:
     /// The note of the last open or save, when there is one.
     void printWarning();
+    /// The packs, read on first use; none selected when there is no English pack.
+    core::Languages& languages();
 
     const CliOptions& m_options;
     std::ostream& m_out;
     std::ostream& m_err;
-    core::Languages m_languages;
+    std::string m_languageFolder;
+    std::optional<core::Languages> m_languages;
     std::unique_ptr<core::Clock> m_clock;
     platform::PosixFileAccess m_files;
     std::unique_ptr<core::Workspace> m_workspace;
+    bool m_leaveToExit = false;
 };
 
 /// "YYYY-MM-DD hh:mm:ss" in local time; UsageError naming `what` otherwise.

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
         std::cout << "horvik-cli " << horvik::kVersion << "\n";
         return 0;
     }
-    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::shippedDataFolder() + "languages");
+    return horvik::cli::run(args, std::cout, std::cerr, horvik::platform::shippedDataFolder() + "languages",
+                            horvik::cli::AtEnd::LeaveToExit);
 }

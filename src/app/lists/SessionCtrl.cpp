@@ -82,12 +82,26 @@ void SessionCtrl::rebuild() {
         selection.push_back(system->selected());
     }
     m_entries = core::selectionContents(m_context.document(), selection);
+    m_builtFor = std::move(selection);
     state().selectedIndex = core::clampRow(selectedIndex(), count());
     refresh();
     fitColumns();
     viewport()->update();
     if (m_navigation != nullptr) {
         m_navigation->selectionShown();
+    }
+}
+
+void SessionCtrl::showSelection() {
+    if (m_documentGone) {
+        return;
+    }
+    std::vector<core::Category*> selection;
+    for (const core::CatSys* system : m_context.document().systems()) {
+        selection.push_back(system->selected());
+    }
+    if (selection != m_builtFor) {
+        rebuild();
     }
 }
 

@@ -51,6 +51,9 @@ public:
     const std::vector<core::ContentEntry>& entries() const { return m_entries; }
     /// Computes the rows again from the document's selection and repaints.
     void rebuild();
+    /// Shows what the trees' selection holds, unless the list was built for that selection already (a change
+    /// of the document rebuilds it by itself).
+    void showSelection();
     void documentGone();
 
     /// The menu of the selected row, or of the empty area below the rows; rebuilt every time it opens.
@@ -79,6 +82,7 @@ private:
     SessionCtrlHost m_host;
     NavSession* m_navigation;
     std::vector<core::ContentEntry> m_entries;
+    std::vector<core::Category*> m_builtFor; // the selection m_entries was computed for
     bool m_documentGone = false;
     int m_descriptionColumn = -1;
     int m_lengthColumn = -1;

@@ -78,6 +78,7 @@ void HvkCalendar::stepMonth(bool forward) {
 }
 
 const core::CalDay* HvkCalendar::day(int date) const {
+    computeDays();
     const int index = date - m_grid.firstDay();
     if (index < 0 || static_cast<std::size_t>(index) >= m_days.size()) {
         return nullptr;
@@ -86,10 +87,28 @@ const core::CalDay* HvkCalendar::day(int date) const {
 }
 
 void HvkCalendar::rebuild() {
+    // The days are computed when they are next asked for: a view that is built sets several options in a row,
+    // each of which would otherwise go over every session again.
+    m_daysStale = true;
+    update();
+}
+
+void HvkCalendar::computeDays() const {
+    if (!m_daysStale) {
+        return;
+    }
+    m_daysStale = false;
     if (m_doc != nullptr) {
+        m_computedAt = m_doc->now();
         m_days = core::calendarDays(*m_doc, m_grid.firstDay(), m_grid.dayCount(), m_contents);
     } else {
         m_days.clear();
+    }
+}
+
+void HvkCalendar::followClock() {
+    if (!m_daysStale && (m_doc == nullptr || !core::followRunning(*m_doc, m_days, m_grid.firstDay(), m_computedAt))) {
+        m_daysStale = true;
     }
     update();
 }
@@ -97,6 +116,7 @@ void HvkCalendar::rebuild() {
 void HvkCalendar::documentGone() {
     m_doc = nullptr;
     m_days.clear();
+    m_daysStale = false;
     update();
 }
 

@@ -47,6 +47,9 @@ public:
 
     // The document's observer.
     void rebuild();
+    /// The clock moved on: running sessions' bars and their days' totals grow. Costs the running sessions only,
+    /// unless a new day began since the last rebuild.
+    void followClock();
     void documentGone();
 
 Q_SIGNALS:
@@ -65,6 +68,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void computeDays() const;
     int rowHeight() const;
     int headingWidth() const;
     /// The cell under a point: row and column, or -1 each.
@@ -79,7 +83,10 @@ private:
     core::CalendarGrid m_grid;
     core::CalendarContents m_contents;
     bool m_totals = false;
-    std::vector<core::CalDay> m_days;
+    // Computed on demand by computeDays().
+    mutable std::vector<core::CalDay> m_days;
+    mutable bool m_daysStale = true;
+    mutable double m_computedAt = 0; // the document's now when m_days was computed
     std::unique_ptr<ListDocView<HvkCalendar>> m_observer;
 };
 

@@ -71,6 +71,7 @@ void TimeSpCtrl::rebuild() {
     const core::Period* session = current.isValid() ? m_model->sessionAt(current.row()) : nullptr;
     const int column = current.isValid() ? current.column() : m_model->descriptionColumn();
     int row = current.isValid() ? current.row() : 0;
+    m_builtOn = m_doc != nullptr ? core::dayNumber(m_doc->now()) : 0;
     m_sessions = m_doc != nullptr ? core::dayListSessions(*m_doc, m_day) : std::vector<core::Period*>{};
     m_model->reset();
     const auto again = std::find(m_sessions.begin(), m_sessions.end(), session);
@@ -82,6 +83,28 @@ void TimeSpCtrl::rebuild() {
         setCurrentIndex(m_model->index(row, std::clamp(column, 0, m_model->columnCount() - 1)));
     }
     fitColumns();
+}
+
+void TimeSpCtrl::followClock() {
+    if (m_doc == nullptr) {
+        return;
+    }
+    const double now = m_doc->now();
+    bool reached = core::dayNumber(now) != m_builtOn;
+    for (const core::Period* s : m_doc->runningSessions()) {
+        // The list holds the filtered sessions whose time overlaps the day; a running one grows towards it.
+        if (reached || !s->inFiltered || s->deleted() || now < s->start() || core::dayNumber(s->start()) > m_day ||
+            core::dayNumber(now) < m_day) {
+            continue;
+        }
+        reached = std::find(m_sessions.begin(), m_sessions.end(), s) == m_sessions.end();
+    }
+    if (reached) {
+        rebuild();
+        return;
+    }
+    fitColumns();
+    viewport()->update();
 }
 
 void TimeSpCtrl::documentGone() {

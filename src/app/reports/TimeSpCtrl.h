@@ -57,6 +57,9 @@ public:
     // The document's observer.
     void rebuild();
     void documentGone();
+    /// The clock moved on: running sessions' ends and lengths grow. The day's sessions are looked for again
+    /// only when a new day began since the last rebuild or a running session reached the day.
+    void followClock();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +71,7 @@ private:
     core::AdvTimerFile* m_doc;
     Services m_services;
     int m_day;
+    int m_builtOn = 0; // the document's day when m_sessions was found
     std::vector<core::Period*> m_sessions;
     SessionRowsModel* m_model;
     std::unique_ptr<ListDocView<TimeSpCtrl>> m_observer;

@@ -516,16 +516,20 @@ void TATL::clockTick() {
         Q_EMIT runningTimeChanged(toQt(core::elapsedText(running->length(m_ctx.clock->now()))));
     }
     if (m_tick % kLiveRefreshTicks == 0) {
-        m_doc->recomputeRunning();
-        if (m_built != nullptr) {
-            m_built->refresh();
-        }
-        refreshDuePanelAfterMidnight();
+        liveRefresh();
     }
     if (m_tick % kHeartbeatTicks == 0) {
         m_workspace->heartbeat();
     }
     m_away->tick();
+}
+
+void TATL::liveRefresh() {
+    m_doc->recomputeRunning();
+    if (m_built != nullptr) {
+        m_built->refresh();
+    }
+    refreshDuePanelAfterMidnight();
 }
 
 void TATL::suspendTimers() {

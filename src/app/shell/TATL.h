@@ -118,6 +118,9 @@ public:
     void openExample(int index);
     /// One round of the periodic save (the synchronisation timer's work).
     void synchronise();
+    /// What every 16th tick of the clock adds to the running time's text: the running sessions' totals, the
+    /// view on screen and, after midnight, the due panel brought up to date.
+    void liveRefresh();
     int syncTimerInterval() const;
     /// Writes the journal file now (the last-resort error handler calls this before it reports).
     void persistJournalNow();

@@ -72,8 +72,8 @@ void AdminView::build(ViewFrame& frame) {
     row->addWidget(todoPanel, 1);
     QObject::connect(trees(), &CatTreeArea::selectionChanged, m_todos, &PlanCtrl::selectBestMatch);
 
-    QObject::connect(trees(), &CatTreeArea::selectionChanged, m_items, [this] { m_items->rebuild(); });
-    m_items->rebuild();
+    QObject::connect(trees(), &CatTreeArea::selectionChanged, m_items, [this] { m_items->showSelection(); });
+    m_items->showSelection();
 }
 
 void AdminView::teardown(ViewFrame& frame) {

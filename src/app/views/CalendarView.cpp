@@ -119,7 +119,7 @@ void CalendarView::teardown(ViewFrame&) {
 void CalendarView::refresh() {
     // Changes reach the calendar through its own observer; a running session grows with the clock.
     if (m_calendar != nullptr && !m_host.document().runningSessions().empty()) {
-        m_calendar->rebuild();
+        m_calendar->followClock();
     }
 }
 

@@ -121,8 +121,8 @@ void ManualEntryView::refresh() {
     CatTreesView::refresh();
     // Changes reach both pages through their own observers; a running session grows with the clock.
     if (m_pages != nullptr && !m_host.document().runningSessions().empty()) {
-        m_calendar->rebuild();
-        m_dayList->rebuild();
+        m_calendar->followClock();
+        m_dayList->followClock();
     }
 }
 

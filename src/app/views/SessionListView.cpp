@@ -43,7 +43,7 @@ void SessionListView::teardown(ViewFrame&) {
 void SessionListView::refresh() {
     // The running session's stop is "now": its row shows a new end and length.
     if (m_list != nullptr) {
-        m_list->viewport()->update();
+        m_list->followClock();
     }
 }
 

@@ -134,6 +134,20 @@ void TSessionLst::documentChanged() {
     noteSelection();
 }
 
+void TSessionLst::followClock() {
+    const QRect area = viewport()->rect();
+    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
+        const QRect row = visualRect(index);
+        if (row.top() > area.bottom()) {
+            break;
+        }
+        const core::Period* session = m_model->sessionAt(index.row());
+        if (session != nullptr && !session->stopped()) {
+            viewport()->update(QRect(area.left(), row.top(), area.width(), row.height()));
+        }
+    }
+}
+
 void TSessionLst::activate() {
     const std::vector<core::Period*> selected = m_selected;
     if (selected.empty() || m_focused == nullptr) {

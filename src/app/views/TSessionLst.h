@@ -42,6 +42,8 @@ public:
     const std::vector<core::Period*>& selectedSessions() const { return m_selected; }
     /// Enter or a double click, on the current cell's column.
     void activate();
+    /// The clock moved on: repaints the rows on screen of running sessions, whose end and length grow.
+    void followClock();
     /// The Delete key.
     void deleteSelected();
 

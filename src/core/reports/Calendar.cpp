@@ -89,6 +89,53 @@ std::vector<CalDay> calendarDays(const AdvTimerFile& doc, int firstDay, int coun
     return days;
 }
 
+bool followRunning(const AdvTimerFile& doc, std::vector<CalDay>& days, int firstDay, double computedAt) {
+    const double now = doc.now();
+    const int today = dayNumber(now);
+    if (today != dayNumber(computedAt)) {
+        return false;
+    }
+    const int lastDay = firstDay + static_cast<int>(days.size()) - 1;
+    // Each running session that calendarDays would show must have exactly one entry on each of its days in range.
+    for (const Period* s : doc.runningSessions()) {
+        if (s->deleted() || s->effectiveStop(now) < s->start()) {
+            continue;
+        }
+        const int from = std::max(dayNumber(s->start()), firstDay);
+        const int to = std::min(today, lastDay);
+        std::size_t found = 0;
+        for (const CalDay& day : days) {
+            found += static_cast<std::size_t>(std::count_if(day.sessions.begin(), day.sessions.end(),
+                                                            [s](const CalEntry& e) { return e.session == s; }));
+        }
+        const std::size_t expected = from <= to ? static_cast<std::size_t>(to - from + 1) : 0;
+        if (found != expected && (found != 0 || doc.passesSessionFilter(s))) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        CalDay& day = days[i];
+        bool running = false;
+        for (CalEntry& entry : day.sessions) {
+            if (!entry.session->stopped()) {
+                entry.stop = entry.session->effectiveStop(now);
+                running = true;
+            }
+        }
+        if (!running) {
+            continue;
+        }
+        // Summed in the same order as calendarDays sums, so the totals come out the same to the last bit.
+        const int t = firstDay + static_cast<int>(i);
+        day.total = 0;
+        for (const CalEntry& entry : day.sessions) {
+            day.total += std::min<double>(t + 1, entry.stop) - std::max<double>(t, entry.start);
+        }
+        assignLanes(day.sessions);
+    }
+    return true;
+}
+
 std::string dayTotalText(double days) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, days * 24, std::chars_format::fixed, 1);

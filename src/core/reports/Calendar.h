@@ -41,6 +41,12 @@ struct CalendarContents {
 /// left out. Nothing is kept for days outside the range, however far the sessions reach.
 std::vector<CalDay> calendarDays(const AdvTimerFile& doc, int firstDay, int count, CalendarContents contents);
 
+/// Brings days that calendarDays computed at `computedAt` up to the document's now, touching only the running
+/// sessions: their entries end now, and their days' totals and lanes follow. False, leaving the days as they
+/// were, when that is not enough and calendarDays must run again: a new day began since (relative time spans
+/// move, running sessions reach another day) or a running session should have entries it lacks.
+bool followRunning(const AdvTimerFile& doc, std::vector<CalDay>& days, int firstDay, double computedAt);
+
 /// Gives every entry the lowest lane that no earlier entry overlapping it holds. Sessions overlap when each
 /// starts at least a minute (less a millisecond) before the other ends, so sessions that merely touch share a
 /// lane.

@@ -66,6 +66,46 @@ TEST_F(CalendarTest, RunningSessionEndsNowAndBackwardSessionsAreSkipped) {
     EXPECT_EQ(days[2].total, 0);
 }
 
+TEST_F(CalendarTest, FollowingTheClockGivesWhatComputingAgainGivesUntilANewDayBegins) {
+    add(at(3, 14, 10), 0);             // running since ten
+    add(at(3, 14, 13), at(3, 14, 14)); // overlaps the running one from one o'clock: the lanes change
+    add(at(3, 13, 22), at(3, 14, 1));  // across midnight
+    const double computedAt = clock.now();
+    auto days = calendarDays(d, dayOf(3, 13), 3, {});
+    clock.set(at(3, 14, 13, 30));
+    ASSERT_TRUE(followRunning(d, days, dayOf(3, 13), computedAt));
+    const auto again = calendarDays(d, dayOf(3, 13), 3, {});
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        EXPECT_EQ(days[i].total, again[i].total) << "day " << i;
+        ASSERT_EQ(days[i].sessions.size(), again[i].sessions.size());
+        for (std::size_t j = 0; j < days[i].sessions.size(); ++j) {
+            EXPECT_EQ(days[i].sessions[j].stop, again[i].sessions[j].stop);
+            EXPECT_EQ(days[i].sessions[j].lane, again[i].sessions[j].lane);
+        }
+    }
+    EXPECT_EQ(days[1].laneCount(), 2);
+
+    // A session running now that the days lack, and the next day: only computing again is right.
+    const auto before = days;
+    Period* late = add(at(3, 14, 13, 20), 0);
+    EXPECT_FALSE(followRunning(d, days, dayOf(3, 13), computedAt));
+    d.deleteSessions({late});
+    EXPECT_TRUE(followRunning(d, days, dayOf(3, 13), computedAt));
+    clock.set(at(3, 15, 0, 30));
+    EXPECT_FALSE(followRunning(d, days, dayOf(3, 13), computedAt));
+    EXPECT_EQ(days[1].total, before[1].total);
+}
+
+TEST_F(CalendarTest, FollowingTheClockLeavesOutARunningSessionTheFilterHides) {
+    add(at(3, 14, 10), 0);
+    d.setFilterCategory(projects, beta);
+    const double computedAt = clock.now();
+    auto days = calendarDays(d, dayOf(3, 14), 1, {});
+    clock.set(at(3, 14, 13));
+    EXPECT_TRUE(followRunning(d, days, dayOf(3, 14), computedAt));
+    EXPECT_TRUE(days[0].sessions.empty());
+}
+
 TEST_F(CalendarTest, DecadesLongSessionOnlyTouchesTheDaysShown) {
     add(encodeDateTime({1900, 1, 1, 0, 0, 0, 0}), encodeDateTime({2100, 1, 1, 0, 0, 0, 0}));
     const auto days = calendarDays(d, dayOf(3, 1), 35, {});
