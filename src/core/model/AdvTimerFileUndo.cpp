@@ -1,5 +1,6 @@
 // Undo: the journal holds one record per change since the last save, newest last; undo reverts the newest
-// record with the help of the snapshots that changes pushed, and removes it from the journal.
+// record with the help of the snapshots that changes pushed, and removes it from the journal. A command that
+// writes several records groups them, so they go back in one step.
 #include "core/model/AdvTimerFile.h"
 #include "core/records/RecordTags.h"
 #include "core/records/ZolMemWalker.h"
@@ -128,10 +129,33 @@ bool AdvTimerFile::undoLast() {
             return false;
         }
     }
-    revertLast();
+    // A group that ends at the journal's end goes back whole; one that later undos cut into is stale.
+    auto& groups = m_undo.groups;
+    while (!groups.empty() && groups.back().to > m_journal.payloadSize()) {
+        groups.pop_back();
+    }
+    if (!groups.empty() && groups.back().to == m_journal.payloadSize()) {
+        const std::size_t from = groups.back().from;
+        groups.pop_back();
+        for (std::size_t size = m_journal.payloadSize(); size > from; size = m_journal.payloadSize()) {
+            revertLast();
+            if (m_journal.payloadSize() == size) {
+                break;
+            }
+        }
+    } else {
+        revertLast();
+    }
     fullCalc();
     notify();
     return true;
+}
+
+void AdvTimerFile::groupUndoSince(std::size_t journalSize) {
+    const std::size_t end = m_journal.payloadSize();
+    if (end > journalSize) {
+        m_undo.groups.push_back({journalSize, end});
+    }
 }
 
 void AdvTimerFile::revertLast() {

@@ -2,6 +2,7 @@
 
 #include "core/model/CategoryList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,16 +39,24 @@ struct PlanState {
     std::string text;
 };
 
-/// The snapshot queues, newest at the end.
+/// Journal bytes [from, to) whose records one command wrote: they undo as one step.
+struct UndoGroup {
+    std::size_t from;
+    std::size_t to;
+};
+
+/// The snapshot queues and the groups, newest at the end.
 struct UndoStates {
     std::vector<CatState> cats;
     std::vector<PeriodState> periods;
     std::vector<PlanState> plans;
+    std::vector<UndoGroup> groups;
 
     void clear() {
         cats.clear();
         periods.clear();
         plans.clear();
+        groups.clear();
     }
 };
 

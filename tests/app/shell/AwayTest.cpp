@@ -115,11 +115,12 @@ void AwayTest::twelveIdleMinutesAskAndDiscardSplitsTheSession() {
     QCOMPARE(resumed->categories().size(), session->categories().size());
     QVERIFY(w.running());
 
-    // Undone like any change: two steps back and the session runs from 10:30 again.
-    f.prompter.answers = {core::Prompter::Answer::Yes, core::Prompter::Answer::Yes};
-    QVERIFY(doc.undoLast() && doc.undoLast());
+    // Undone in one step like any other change: the session runs from 10:30 again.
+    f.prompter.answers = {core::Prompter::Answer::Yes};
+    QVERIFY(doc.undoLast());
     QVERIFY(!session->stopped());
     QCOMPARE(doc.currentSession(), session);
+    QCOMPARE(doc.sessions().size(), before);
 }
 
 void AwayTest::filingTheAwayTimeMakesItsOwnSession() {
