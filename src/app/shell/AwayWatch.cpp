@@ -74,7 +74,7 @@ void AwayWatch::applyOptions(const core::Options& options) {
 
 core::AwaySample AwayWatch::sample() {
     return {m_window.document().now(), secondsOf(std::chrono::system_clock::now()),
-            secondsOf(std::chrono::steady_clock::now()), m_source->idleSeconds()};
+            secondsOf(std::chrono::steady_clock::now()), m_source->idleSeconds(), m_source->away()};
 }
 
 void AwayWatch::tick() {
@@ -145,9 +145,9 @@ void AwayWatch::showPrompt() {
     } else {
         const double from = away.front().from;
         const double to = away.back().to;
-        m_text->setText(toQt(core::formatText(texts.translate("session.away.Several"),
-                                              {std::to_string(away.size()), fromText(from, to), f.shortTime(to),
-                                               core::lengthText(length)})));
+        m_text->setText(toQt(
+            core::formatText(texts.translate("session.away.Several"), {std::to_string(away.size()), fromText(from, to),
+                                                                       f.shortTime(to), core::lengthText(length)})));
         m_text->setToolTip(toQt(each));
     }
     show();
