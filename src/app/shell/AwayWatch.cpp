@@ -115,6 +115,9 @@ void AwayWatch::found(const core::AwayStretch& stretch) {
     }
     m_pending.push_back(stretch);
     showPrompt();
+    if (!m_pending.empty()) {
+        Q_EMIT asked(m_text->text());
+    }
 }
 
 void AwayWatch::showPrompt() {
