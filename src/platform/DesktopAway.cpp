@@ -5,7 +5,6 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-
 #include <QGuiApplication>
 
 #include <unistd.h>
@@ -121,6 +120,8 @@ std::unique_ptr<core::AwaySource> makeDesktopAwaySource(QDBusConnection session,
         candidates.push_back(std::make_unique<DBusIdleSource>(
             session, kScreenSaverInterface, QStringLiteral("/org/freedesktop/ScreenSaver"), kScreenSaverInterface,
             QStringLiteral("GetSessionIdleTime")));
+    }
+    if (session.isConnected() || system.isConnected()) {
         candidates.push_back(std::make_unique<DesktopAwayWatch>(session, system));
     }
     return std::make_unique<core::ChosenAwaySource>(std::move(candidates));
