@@ -6,10 +6,11 @@ set -euo pipefail
 # asks for, tzdata the time zone the tests run in, strace the fault-injection test, and fonts-dejavu-core the
 # font the widget tests fix. The rest check and build the Debian package: desktop-file-utils, appstream and man-db
 # validate the launcher, the AppStream entry and the manual pages, shared-mime-info and libglib2.0-bin (gio) build
-# and read back the file type, dpkg-dev and file let cpack find the package's dependencies.
+# and read back the file type, dpkg-dev and file let cpack find the package's dependencies. libxss-dev gives the
+# X server's idle time; dbus-daemon runs the private message bus the away-source test talks to.
 packages=(cmake ninja-build g++ make tzdata
-          qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev strace fonts-dejavu-core
+          qt6-base-dev qt6-base-dev-tools libgl-dev libxss-dev
+          libgtest-dev strace fonts-dejavu-core dbus-daemon
           desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin dpkg-dev file)
 # Optional extras: clang for the fuzz target and the sanitizer runtime.
 if [ "${HORVIK_WANT_FUZZ:-0}" = 1 ]; then

@@ -34,8 +34,8 @@ exec env -i PATH="\$PATH" FAKE_VIA=sudo "\$@"
 STANDIN
 chmod +x "$work"/bin/* "$work/sudo"
 
-everything="cmake ninja-build g++ make tzdata qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev strace
-fonts-dejavu-core desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin dpkg-dev file"
+everything="cmake ninja-build g++ make tzdata qt6-base-dev qt6-base-dev-tools libgl-dev libxss-dev libgtest-dev strace
+fonts-dejavu-core dbus-daemon desktop-file-utils appstream man-db shared-mime-info libglib2.0-bin dpkg-dev file"
 # run_case NAME UID WITH_SUDO INSTALLED_PACKAGES
 run_case() {
     case="$1"

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace horvik::app {
 
@@ -73,7 +74,7 @@ void AwayWatch::applyOptions(const core::Options& options) {
 
 core::AwaySample AwayWatch::sample() {
     return {m_window.document().now(), secondsOf(std::chrono::system_clock::now()),
-            secondsOf(std::chrono::steady_clock::now()), m_source->idleSeconds()};
+            secondsOf(std::chrono::steady_clock::now()), m_source->idleSeconds(), m_source->away()};
 }
 
 void AwayWatch::tick() {
@@ -114,25 +115,44 @@ void AwayWatch::found(const core::AwayStretch& stretch) {
     }
     m_pending.push_back(stretch);
     showPrompt();
+    if (!m_pending.empty()) {
+        Q_EMIT asked(m_text->text());
+    }
 }
 
 void AwayWatch::showPrompt() {
-    const double from = std::min_element(m_pending.begin(), m_pending.end(), [](const auto& a, const auto& b) {
-                            return a.from < b.from;
-                        })->from;
-    const double to = std::max_element(m_pending.begin(), m_pending.end(), [](const auto& a, const auto& b) {
-                          return a.to < b.to;
-                      })->to;
-    double length = 0;
-    for (const core::AwayStretch& s : m_pending) {
-        length += s.to - s.from;
+    const std::vector<core::AwayStretch> away = core::joinStretches(m_pending);
+    if (away.empty()) {
+        keep();
+        return;
     }
     const core::DateTimeFormatter& f = m_window.formatter();
+    const AppTexts& texts = m_window.texts();
     // A stretch over midnight names the day it began.
-    const std::string fromText =
-        core::sameDay(from, to) ? f.shortTime(from) : f.shortDate(from) + " " + f.shortTime(from);
-    m_text->setText(toQt(core::formatText(m_window.texts().translate("session.away.Text"),
-                                          {fromText, f.shortTime(to), core::lengthText(length)})));
+    const auto fromText = [&f](double from, double to) {
+        return core::sameDay(from, to) ? f.shortTime(from) : f.shortDate(from) + " " + f.shortTime(from);
+    };
+    std::string each;
+    double length = 0;
+    for (const core::AwayStretch& s : away) {
+        each += (each.empty() ? "" : "\n") +
+                core::formatText(texts.translate("session.away.Text"),
+                                 {fromText(s.from, s.to), f.shortTime(s.to), core::lengthText(s.to - s.from)});
+        length += s.to - s.from;
+    }
+    // Stretches found before the answer share one question in one line, which the bar has room for; its tip
+    // lists them.
+    if (away.size() == 1) {
+        m_text->setText(toQt(each));
+        m_text->setToolTip({});
+    } else {
+        const double from = away.front().from;
+        const double to = away.back().to;
+        m_text->setText(toQt(
+            core::formatText(texts.translate("session.away.Several"), {std::to_string(away.size()), fromText(from, to),
+                                                                       f.shortTime(to), core::lengthText(length)})));
+        m_text->setToolTip(toQt(each));
+    }
     show();
 }
 

@@ -44,6 +44,10 @@ public:
     void fileUnder();
     void retranslate();
 
+Q_SIGNALS:
+    /// The question was asked or grew by a stretch, worded as the bar shows it (the tray's balloon repeats it).
+    void asked(const QString& text);
+
 private:
     void settle(core::AwayChoice choice, const std::vector<core::Category*>& categories = {});
     void showPrompt();

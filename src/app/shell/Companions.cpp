@@ -177,6 +177,12 @@ void Companions::showReminder() {
     m_tray->showMessage(toQt(balloon.title), toQt(balloon.text), kBalloonShown);
 }
 
+void Companions::showAwayBalloon(const QString& text) {
+    if (inTray()) {
+        m_tray->showMessage(m_window.texts().keyText("session.away.File.caption"), text, kBalloonShown);
+    }
+}
+
 // --- Timer window --------------------------------------------------------------------------------------------------
 
 void Companions::restoreTimerWindow(const core::Options& options) {

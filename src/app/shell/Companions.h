@@ -52,6 +52,8 @@ public:
     void closeHorvik();
     /// The reminder balloon, now.
     void showReminder();
+    /// The away question as a balloon, while the window is in the notification area (else the window shows it).
+    void showAwayBalloon(const QString& text);
 
     // --- Timer window ---
     /// View › Additional windows › Timer: its check mark is the visibility that is kept.

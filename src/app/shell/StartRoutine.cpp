@@ -16,6 +16,7 @@
 #include "core/shell/DisplayCheck.h"
 #include "core/shell/ShellTexts.h"
 #include "core/util/Error.h"
+#include "platform/DesktopAway.h"
 #include "platform/DurableFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemClock.h"
@@ -102,6 +103,7 @@ int startRoutine(int argc, char** argv) {
             return QProcess::startDetached(toQt(program), args);
         };
         context.quit = [] { QCoreApplication::exit(0); };
+        context.makeAwaySource = [] { return platform::makeDesktopAwaySource(); };
 
         TATL window(context);
         if (window.startupAborted()) {

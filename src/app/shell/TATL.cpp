@@ -175,6 +175,7 @@ TATL::TATL(AppContext& context)
     connect(this, &TATL::runningTimeChanged, m_bars, &FixedBars::setTimeText);
     m_companions = new Companions(*this, m_ctx.makeTray ? m_ctx.makeTray(this) : makeSystemTrayIcon(this));
     connect(this, &TATL::titleChanged, m_companions, &Companions::setTitle);
+    connect(m_away, &AwayWatch::asked, m_companions, &Companions::showAwayBalloon);
     m_menus = new MainMenus(*this, menuBar());
     m_startAction = m_menus->startAction();
     m_stopAction = m_menus->stopAction();

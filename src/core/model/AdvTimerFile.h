@@ -237,8 +237,12 @@ public:
     // --- Undo ----------------------------------------------------------------------------------------------
     bool canUndo() const { return !m_journal.empty(); }
     std::string lastActionText() const;
-    /// Asks, then reverts the newest change. Returns whether something was undone.
+    /// Asks, then reverts the newest change (all records of a group at once). Returns whether something was
+    /// undone.
     bool undoLast();
+    /// The records appended since the journal held `journalSize` bytes undo as one step, named by the newest
+    /// of them; older groups it overlaps are dropped. Does nothing inside an open group.
+    void groupUndoSince(std::size_t journalSize);
     /// Reverts the newest journal record without asking (also used by the save-time merge).
     void revertLast();
     /// Reverts every journal record, newest first, leaving the journal's bytes in place (the save-time merge

@@ -1,5 +1,6 @@
 // Undo: the journal holds one record per change since the last save, newest last; undo reverts the newest
-// record with the help of the snapshots that changes pushed, and removes it from the journal.
+// record with the help of the snapshots that changes pushed, and removes it from the journal. A command that
+// writes several records groups them, so they go back in one step.
 #include "core/model/AdvTimerFile.h"
 #include "core/records/RecordTags.h"
 #include "core/records/ZolMemWalker.h"
@@ -66,7 +67,8 @@ std::string AdvTimerFile::lastActionText() const {
     if (journal.empty()) {
         return {};
     }
-    if (const UndoGroup* group = newestGroup()) {
+    // A group without a name of its own is named by its newest record.
+    if (const UndoGroup* group = newestGroup(); group != nullptr && !group->actionKey.empty()) {
         return translate(group->actionKey);
     }
     Located last = lastOf(ZolMemWalker::over(journal).enter());
@@ -180,6 +182,17 @@ void AdvTimerFile::abandonUndoGroup() {
     revertSince(begin);
     fullCalc();
     notify();
+}
+
+void AdvTimerFile::groupUndoSince(std::size_t journalSize) {
+    const std::size_t end = m_journal.payloadSize();
+    if (m_openGroup || end <= journalSize) {
+        return;
+    }
+    while (!m_undoGroups.empty() && m_undoGroups.back().end > journalSize) {
+        m_undoGroups.pop_back();
+    }
+    m_undoGroups.push_back(UndoGroup{journalSize, end, {}});
 }
 
 const AdvTimerFile::UndoGroup* AdvTimerFile::newestGroup() const {

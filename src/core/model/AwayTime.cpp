@@ -14,12 +14,20 @@ namespace {
 // The stretches cut to the session and joined where they touch or overlap, in time order.
 std::vector<AwayStretch> insideSession(const AwaySession& session, std::vector<AwayStretch> stretches) {
     const double end = session.stop.value_or(std::numeric_limits<double>::infinity());
+    for (AwayStretch& s : stretches) {
+        s.from = std::max(s.from, session.start);
+        s.to = std::min(s.to, end);
+    }
+    return joinStretches(std::move(stretches));
+}
+
+} // namespace
+
+std::vector<AwayStretch> joinStretches(std::vector<AwayStretch> stretches) {
     std::sort(stretches.begin(), stretches.end(),
               [](const AwayStretch& a, const AwayStretch& b) { return a.from < b.from; });
     std::vector<AwayStretch> out;
-    for (AwayStretch s : stretches) {
-        s.from = std::max(s.from, session.start);
-        s.to = std::min(s.to, end);
+    for (const AwayStretch& s : stretches) {
         if (s.to - s.from < kOneSecond) {
             continue;
         }
@@ -31,8 +39,6 @@ std::vector<AwayStretch> insideSession(const AwaySession& session, std::vector<A
     }
     return out;
 }
-
-} // namespace
 
 std::vector<AwayStep> planAway(const AwaySession& session, std::vector<AwayStretch> stretches, AwayChoice choice,
                                const std::vector<Category*>& fileUnder) {
@@ -104,6 +110,7 @@ void applyAway(AdvTimerFile& document, Period* session, const std::vector<AwaySt
     }
     const doc::Hold hold(document.notifier());
     const bool wasCurrent = document.currentSession() == session;
+    const std::size_t mark = document.journal().payloadSize();
     for (const AwayStep& step : steps) {
         switch (step.kind) {
         case AwayStep::Kind::Reshape:
@@ -128,6 +135,7 @@ void applyAway(AdvTimerFile& document, Period* session, const std::vector<AwaySt
         }
         }
     }
+    document.groupUndoSince(mark);
 }
 
 } // namespace horvik::core

@@ -44,14 +44,18 @@ struct AwayStep {
     std::vector<Category*> categories;
 };
 
+/// The stretches in time order, joined where they touch or overlap; pieces shorter than a second are dropped.
+std::vector<AwayStretch> joinStretches(std::vector<AwayStretch> stretches);
+
 /// The changes that apply a choice to a session. Stretches may come in any order and overlap; only the part of
 /// each inside the session counts, so a stretch after a stop made elsewhere changes nothing. Pieces shorter
 /// than a second are dropped. `fileUnder` is used by AwayChoice::File.
 std::vector<AwayStep> planAway(const AwaySession& session, std::vector<AwayStretch> stretches, AwayChoice choice,
                                const std::vector<Category*>& fileUnder = {});
 
-/// Applies the plan to the session through the document's journalled operations (one record each). A session
-/// that keeps running stays the current one; a running piece split off becomes the current session.
+/// Applies the plan to the session through the document's journalled operations (one record each, undone
+/// together in one step). A session that keeps running stays the current one; a running piece split off becomes
+/// the current session.
 void applyAway(AdvTimerFile& document, Period* session, const std::vector<AwayStep>& steps);
 
 /// The time a running session went on without a sign of life from the program: from its last heartbeat to now,

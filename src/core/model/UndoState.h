@@ -2,6 +2,7 @@
 
 #include "core/model/CategoryList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,14 @@
 namespace horvik::core {
 
 std::optional<AwayStretch> AwayDetector::tick(const AwaySample& sample) {
+    // The earliest known start of the current absence: idle input or the lock may have begun it.
+    const auto earliest = [this](double from) {
+        from = std::min(from, m_idleSince.value_or(from));
+        from = std::min(from, m_awaySince.value_or(from));
+        m_idleSince.reset();
+        m_awaySince.reset();
+        return from;
+    };
     std::optional<AwayStretch> found;
     if (m_last) {
         const double wall = sample.utcSeconds - m_last->utcSeconds;
@@ -14,15 +22,31 @@ std::optional<AwayStretch> AwayDetector::tick(const AwaySample& sample) {
         // The wall clock ran on without the monotonic one: the machine slept from the last tick until now.
         // Time set back, or forward by a little, is no away time.
         if (wall - steady >= m_minimum) {
-            found = AwayStretch{m_last->localNow, sample.localNow};
-            // Input idle across the sleep belongs to this stretch, not to a second one.
-            if (m_idleSince) {
-                found->from = std::min(found->from, *m_idleSince);
-                m_idleSince.reset();
+            const double from = earliest(m_last->localNow);
+            m_last = sample;
+            if (sample.away) {
+                // Woken to a locked screen: the stretch goes on until it is unlocked.
+                m_awaySince = from;
+                return std::nullopt;
             }
+            return AwayStretch{from, sample.localNow};
+        }
+    }
+    if (sample.away) {
+        if (!m_awaySince) {
+            m_awaySince = sample.localNow;
+        }
+        m_last = sample;
+        return std::nullopt;
+    }
+    if (m_awaySince) {
+        // Unlocked or woken: a short lock is no away time, but idle input before it still counts on its own.
+        if (m_idleSince || sample.localNow - *m_awaySince >= m_minimum / kSecondsPerDay) {
+            found = AwayStretch{earliest(*m_awaySince), sample.localNow};
             m_last = sample;
             return found;
         }
+        m_awaySince.reset();
     }
     if (sample.idleSeconds) {
         const double idle = *sample.idleSeconds;

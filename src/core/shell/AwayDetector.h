@@ -13,6 +13,8 @@ public:
     virtual ~AwaySource() = default;
     /// Seconds since the last input, or none when this desktop does not tell.
     virtual std::optional<double> idleSeconds() = 0;
+    /// Whether the user is away by the desktop's word: the screen is locked or the machine is going to sleep.
+    virtual bool away() { return false; }
 };
 
 /// A source that never knows: the fallback that works everywhere.
@@ -27,11 +29,13 @@ struct AwaySample {
     double utcSeconds = 0;    ///< wall clock in UTC seconds: jumps over a suspend, not over a daylight-saving change
     double steadySeconds = 0; ///< monotonic clock: stands still while the machine sleeps
     std::optional<double> idleSeconds;
+    bool away = false; ///< locked or going to sleep
 };
 
 /// Finds away stretches from periodic samples: input idle for at least the minimum (reported once the user is
-/// back), and a wall clock that ran on while the monotonic clock stood still (a suspend or hibernation,
-/// reported at the first tick after it).
+/// back), a locked screen or a sleep the desktop announced (reported when it ends, if it lasted the minimum),
+/// and a wall clock that ran on while the monotonic clock stood still (a suspend or hibernation, reported at the
+/// first tick after it unless the screen is still locked). Stretches that meet are reported as one.
 class AwayDetector {
 public:
     explicit AwayDetector(double minimumSeconds) : m_minimum(minimumSeconds) {}
@@ -45,6 +49,7 @@ private:
     double m_minimum;
     std::optional<AwaySample> m_last;
     std::optional<double> m_idleSince; // local time the current idle stretch began, once it is long enough
+    std::optional<double> m_awaySince; // local time the desktop said the user went away
 };
 
 } // namespace horvik::core

@@ -84,6 +84,7 @@ class AwayTest : public QObject {
 private Q_SLOTS:
     void twelveIdleMinutesAskAndDiscardSplitsTheSession();
     void filingTheAwayTimeMakesItsOwnSession();
+    void stretchesFoundBeforeTheAnswerShareOneQuestion();
     void theNextStartOffersTheTimeSinceTheLastSignOfLife();
 };
 
@@ -115,11 +116,12 @@ void AwayTest::twelveIdleMinutesAskAndDiscardSplitsTheSession() {
     QCOMPARE(resumed->categories().size(), session->categories().size());
     QVERIFY(w.running());
 
-    // Undone like any change: two steps back and the session runs from 10:30 again.
-    f.prompter.answers = {core::Prompter::Answer::Yes, core::Prompter::Answer::Yes};
-    QVERIFY(doc.undoLast() && doc.undoLast());
+    // Undone in one step like any other change: the session runs from 10:30 again.
+    f.prompter.answers = {core::Prompter::Answer::Yes};
+    QVERIFY(doc.undoLast());
     QVERIFY(!session->stopped());
     QCOMPARE(doc.currentSession(), session);
+    QCOMPARE(doc.sessions().size(), before);
 }
 
 void AwayTest::filingTheAwayTimeMakesItsOwnSession() {
@@ -171,6 +173,42 @@ void AwayTest::filingTheAwayTimeMakesItsOwnSession() {
     QTest::mouseClick(child<QPushButton>(&w, "AwayKeep"), Qt::LeftButton);
     QCOMPARE(doc.sessions().size(), now);
     QVERIFY(!child<QWidget>(&w, "AwayPrompt")->isVisible());
+}
+
+void AwayTest::stretchesFoundBeforeTheAnswerShareOneQuestion() {
+    AwayFixture f;
+    app::TATL& w = f.startRunning();
+    core::AdvTimerFile& doc = w.document();
+    core::Period* session = doc.currentSession();
+    const std::size_t before = doc.sessions().size();
+
+    // 10:38-10:50 and 10:58-11:10: one bar, one line over both; its tip lists them.
+    f.twelveMinutesAway(w);
+    f.twelveMinutesAway(w);
+    QCOMPARE(w.findChildren<QWidget*>(QStringLiteral("AwayPrompt")).size(), 1);
+    auto* label = child<QLabel>(&w, "AwayText");
+    QCOMPARE(label->text().toStdString(),
+             core::formatText(f.text("session.away.Several"), {"2", "10:38", "11:10", "0:24"}));
+    QCOMPARE(label->toolTip().toStdString(),
+             f.awayText("10:38", "10:50", "0:12") + "\n" + f.awayText("10:58", "11:10", "0:12"));
+    auto* prompt = child<QWidget>(&w, "AwayPrompt");
+    screenshot(w, QStringLiteral("away-prompt-several.png"));
+
+    for (int i = 0; i < 3; ++i) {
+        f.twelveMinutesAway(w);
+    }
+    QCOMPARE(label->text().toStdString(),
+             core::formatText(f.text("session.away.Several"), {"5", "10:38", "12:10", "1:00"}));
+
+    // One answer settles all five: the session keeps the four gaps between them and runs on from 12:10.
+    QTest::mouseClick(child<QPushButton>(&w, "AwayDiscard"), Qt::LeftButton);
+    QVERIFY(!prompt->isVisible());
+    QCOMPARE(doc.sessions().size(), before + 5);
+    QVERIFY(sameMinute(session->stop(), f.at(10, 38)));
+    const core::Period* fourth = doc.sessions()[before + 3];
+    QVERIFY(sameMinute(fourth->start(), f.at(11, 50)) && sameMinute(fourth->stop(), f.at(11, 58)));
+    QVERIFY(sameMinute(doc.currentSession()->start(), f.at(12, 10)));
+    QVERIFY(!doc.currentSession()->stopped());
 }
 
 void AwayTest::theNextStartOffersTheTimeSinceTheLastSignOfLife() {

@@ -4,6 +4,7 @@
 
 #include "HorvikVersion.h"
 
+#include "app/shell/AwayWatch.h"
 #include "app/shell/Companions.h"
 #include "app/shell/ShutdownSignals.h"
 #include "app/shell/TAboutBox.h"
@@ -136,6 +137,7 @@ class CompanionsTest : public QObject {
 private Q_SLOTS:
     void theTrayMenuOffersTheLatestCombinationsAndStartsOne();
     void minimisingGoesToTheTrayWithABalloon();
+    void theAwayQuestionIsABalloonWhileTheWindowIsInTheTray();
     void withoutANotificationAreaTheWindowMinimisesAndTheSettingsSaySo();
     void startingInTheTrayShowsNoWindow();
     void theTimerWindowShowsTheRunningLengthAndKeepsItsPlace();
@@ -253,6 +255,35 @@ void CompanionsTest::minimisingGoesToTheTrayWithABalloon() {
     QCOMPARE(f.prompter.asked[0].text, f.text("session.running.still.text"));
     QVERIFY(!session->stopped());
     f.context.quit = {};
+}
+
+void CompanionsTest::theAwayQuestionIsABalloonWhileTheWindowIsInTheTray() {
+    TrayFixture f;
+    app::TATL& w = f.startOnExample();
+    core::AdvTimerFile& doc = w.document();
+    core::startCombination(doc, combination(doc, 0));
+    f.clock.advance(60 * kMinute);
+    const double now = doc.now();
+    w.showMinimized();
+    QTRY_COMPARE(f.tray->messages.size(), std::size_t(1)); // the reminder after minimising
+
+    w.away().found({now - 50 * kMinute, now - 5 * kMinute});
+    QCOMPARE(f.tray->messages.size(), std::size_t(2));
+    QCOMPARE(f.tray->messages[1].title.toStdString(), f.text("session.away.File.caption"));
+    const QString question = child<QLabel>(&w, "AwayText")->text();
+    QVERIFY(!question.isEmpty());
+    QCOMPARE(f.tray->messages[1].text, question);
+    // A second stretch before the answer: the balloon says what the question now says.
+    w.away().found({now - 4 * kMinute, now - 2 * kMinute});
+    QCOMPARE(f.tray->messages.size(), std::size_t(3));
+    QCOMPARE(f.tray->messages[2].text, child<QLabel>(&w, "AwayText")->text());
+    QVERIFY(f.tray->messages[2].text != question);
+
+    // With the window open the question is in the window only.
+    w.companions().openWindow();
+    QTRY_VERIFY(w.isVisible());
+    w.away().found({now - 1 * kMinute, now});
+    QCOMPARE(f.tray->messages.size(), std::size_t(3));
 }
 
 void CompanionsTest::withoutANotificationAreaTheWindowMinimisesAndTheSettingsSaySo() {

@@ -2,15 +2,21 @@
 // and in time, and the next start carries on where it was.
 #include "AppFixture.h"
 
+#include "app/shell/AwayWatch.h"
 #include "app/shell/OneInstance.h"
+#include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
+#include "core/settings/ActiveKMem.h"
 #include "core/settings/SettingsDat.h"
 #include "core/shell/TrayMenu.h"
+#include "core/time/DateTime.h"
+#include "core/time/DateTimeFormatter.h"
 #include "platform/DurableFile.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
@@ -48,6 +54,7 @@ class SignalShutdownTest : public QObject {
 
 private Q_SLOTS:
     void sigtermStopsInOrderAndTheSessionRunsOn();
+    void afterSigkillTheNextStartOffersTheTimeSinceTheLastSignOfLife();
 };
 
 void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
@@ -113,6 +120,68 @@ void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
     QVERIFY(again.running());
     QCOMPARE(again.document().currentSession()->gid(), gid);
     QVERIFY(f.prompter.asked.empty());
+}
+
+void SignalShutdownTest::afterSigkillTheNextStartOffersTheTimeSinceTheLastSignOfLife() {
+    QTemporaryDir home;
+    const std::string settings = home.path().toStdString() + "/Horvik/";
+    QDir().mkpath(QString::fromStdString(settings));
+
+    // A session started in a copy of an example, left running.
+    const std::string copy = home.path().toStdString() + "/copy of Translation.ppe";
+    std::int32_t gid = -1;
+    {
+        AppFixture f;
+        f.context.settingsFolder = settings;
+        f.start();
+        QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+        QVERIFY(f.close());
+        std::filesystem::copy_file(settings + "examples/Translation.ppe", copy);
+        app::TATL& w = f.start({copy});
+        core::AdvTimerFile& doc = w.document();
+        gid = core::startCombination(doc, core::recentCombinations(doc).front())->gid();
+        child<QAction>(&w, "Exitwithoutstoppingthecurrentsession1")->trigger();
+        QVERIFY(!w.isVisible());
+    }
+
+    // The program carries it on and dies without a word: no shutdown, no last heartbeat.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(HORVIK_PROGRAM));
+    program.setArguments({QString::fromStdString(copy)});
+    program.start();
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(answersFromItsLoop(app::OneInstance::instanceName(QString::fromStdString(settings))),
+                             kStartTimeout);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+    QVERIFY(program.waitForFinished(kStopTimeout));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+
+    const auto beats = core::ActiveKMem::readHeartbeats(settings);
+    const auto beat = beats.find(copy);
+    QVERIFY(beat != beats.end());
+    QCOMPARE(beat->second.gid, gid);
+
+    // Started again three hours after that sign of life: the question offers the three hours.
+    AppFixture f;
+    f.context.settingsFolder = settings;
+    f.clock.set(beat->second.at + 3.0 / 24);
+    app::TATL& again = f.start({copy});
+    QCOMPARE(again.document().currentSession()->gid(), gid);
+    QVERIFY(child<QWidget>(&again, "AwayPrompt")->isVisible());
+    const core::DateTimeFormatter& format = again.formatter();
+    const double from = beat->second.at;
+    // Late in the evening the stretch runs past midnight and names the day it began.
+    const std::string fromText = core::sameDay(from, f.clock.now())
+                                     ? format.shortTime(from)
+                                     : format.shortDate(from) + " " + format.shortTime(from);
+    QCOMPARE(child<QLabel>(&again, "AwayText")->text().toStdString(),
+             core::formatText(f.text("session.away.Text"), {fromText, format.shortTime(f.clock.now()), "3:00"}));
+    QCOMPARE(again.away().pending().size(), std::size_t(1));
 }
 
 HORVIK_TEST_MAIN(new SignalShutdownTest)

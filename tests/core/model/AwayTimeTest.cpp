@@ -140,6 +140,7 @@ TEST_F(ModelTest, DiscardingAwayTimeSplitsTheRunningSessionAndTheNewPieceRunsOn)
     Period* s = running(t(9), design, coding, ann);
     d.setCurrentSession(s);
     resetChangeCount();
+    const std::size_t journalBefore = d.journal().payloadSize();
 
     applyAway(d, s, planAway(awaySession(*s), {{t(12, 3), t(12, 47)}}, AwayChoice::Discard));
     expectOneChange({tags::kChangeSessionRecord, tags::kSessionRecord});
@@ -156,14 +157,14 @@ TEST_F(ModelTest, DiscardingAwayTimeSplitsTheRunningSessionAndTheNewPieceRunsOn)
     EXPECT_EQ(d.runningSessions(), std::vector<Period*>{resumed});
     EXPECT_EQ(d.lengthText(design), "3:06"); // 3:03 before, 0:03 since
 
-    // Undone like any change: the resumed piece goes and the session runs from 9:00 again.
-    ASSERT_TRUE(d.undoLast());
+    // Undone in one step: the resumed piece goes and the session runs from 9:00 again.
     ASSERT_TRUE(d.undoLast());
     EXPECT_FALSE(s->stopped());
     EXPECT_EQ(d.sessions(), std::vector<Period*>{s});
     EXPECT_EQ(d.currentSession(), s);
     EXPECT_EQ(store.busyGid, s->gid());
     EXPECT_EQ(d.lengthText(design), "3:50");
+    EXPECT_EQ(d.journal().payloadSize(), journalBefore);
     d.setActiveStore(nullptr);
 }
 
@@ -188,6 +189,16 @@ TEST_F(ModelTest, FilingAwayTimeAddsItsOwnSessionAndLeavesOtherCopiesSessionsAlo
     applyAway(d, theirs, planAway(awaySession(*theirs), {{t(10), t(11)}}, AwayChoice::Discard));
     EXPECT_EQ(d.currentSession(), d.sessions()[2]);
     EXPECT_FALSE(d.sessions()[4]->stopped());
+
+    // Each answer goes back whole: the second split, then the filed meeting with the pieces around it.
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(d.sessions().size(), 4u);
+    EXPECT_FALSE(theirs->stopped());
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(d.sessions(), (std::vector<Period*>{mine, theirs}));
+    EXPECT_FALSE(mine->stopped());
+    EXPECT_EQ(d.currentSession(), mine);
+    EXPECT_EQ(d.lengthText(meetings), "0:00");
 }
 
 TEST_F(ModelTest, AGapSinceTheLastHeartbeatCountsOnlyForTheSessionItWasFor) {

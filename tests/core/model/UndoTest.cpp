@@ -48,6 +48,41 @@ TEST_F(ModelTest, UndoOfTwoRenamesStepsBackOneNameAtATime) {
     EXPECT_FALSE(d.undoLast());
 }
 
+TEST_F(ModelTest, AGroupOfRecordsUndoesInOneStepOnceTheChangesAfterItAreUndone) {
+    ScriptedPrompter prompter;
+    d.setPrompter(&prompter);
+    d.rename(design, "Layout");
+    const std::size_t mark = d.journal().payloadSize();
+    d.rename(design, "Artwork");
+    d.rename(coding, "Programming");
+    d.groupUndoSince(mark);
+    d.groupUndoSince(d.journal().payloadSize()); // nothing written since: no group
+    d.rename(ann, "Anna");
+
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(ann->name(), "Ann");
+    EXPECT_EQ(design->name(), "Artwork");
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(design->name(), "Layout");
+    EXPECT_EQ(coding->name(), "Coding");
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(design->name(), "Design");
+    EXPECT_FALSE(d.canUndo());
+
+    // Saved, the journal starts over: an old group never swallows new records, even where the new journal
+    // ends where the group did.
+    d.rename(design, "Layout");
+    d.rename(coding, "Programming");
+    d.groupUndoSince(0);
+    d.treatAsSaved();
+    d.rename(design, "Sketch");
+    d.rename(coding, "Development");
+    ASSERT_TRUE(d.undoLast());
+    EXPECT_EQ(design->name(), "Sketch");
+    EXPECT_EQ(coding->name(), "Programming");
+    d.setPrompter(nullptr);
+}
+
 TEST_F(ModelTest, UndoOfACategoryDeleteBringsBackExactlyItsSessions) {
     Period* inside = session(at(2024, 3, 13, 6), at(2024, 3, 13, 7), design, coding, ann);
     Period* onWebsite = session(at(2024, 3, 13, 7), at(2024, 3, 13, 8), website, coding, ann);

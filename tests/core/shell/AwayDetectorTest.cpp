@@ -18,6 +18,7 @@ struct Machine {
     double utc = 1'000'000;
     double steady = 500;
     double lastInputAgo = 0;
+    bool away = false;
 
     std::optional<AwayStretch> run(double seconds, bool idleKnown = true) {
         local += seconds / kSecondsPerDay;
@@ -27,7 +28,8 @@ struct Machine {
         return tick(idleKnown);
     }
     std::optional<AwayStretch> tick(bool idleKnown = true) {
-        return detector.tick({local, utc, steady, idleKnown ? std::optional<double>(lastInputAgo) : std::nullopt});
+        return detector.tick(
+            {local, utc, steady, idleKnown ? std::optional<double>(lastInputAgo) : std::nullopt, away});
     }
 };
 
@@ -89,4 +91,41 @@ TEST(AwayDetector, IdleTimeBeforeASuspendJoinsItsStretch) {
     m.lastInputAgo = 0; // woken by a key
     expectStretch(m.run(1), 0, 72 + 1.0 / 60);
     EXPECT_FALSE(m.run(60));
+}
+
+TEST(AwayDetector, ALockedScreenIsAwayFromLockToUnlockAndJoinsIdleTimeAndSleepAroundIt) {
+    Machine m; // input every tick: only the lock and the clocks say away
+    const auto run = [&m](double seconds) {
+        m.lastInputAgo = 0;
+        return m.run(seconds);
+    };
+    run(0);
+    run(3 * 60);
+    m.away = true; // locked after 12:03, seen at the next tick (a second later in the program)
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(run(60)) << "still locked at minute " << i;
+    }
+    m.away = false;
+    expectStretch(run(60), 4, 24);
+    EXPECT_FALSE(run(60)) << "reported once";
+
+    // A lock shorter than the minimum is no away time.
+    m.away = true;
+    run(60);
+    m.away = false;
+    EXPECT_FALSE(run(5 * 60));
+
+    // The last input at 12:31, locked by the screensaver at 12:46, then two hours asleep, unlocked at 14:50:
+    // one stretch from the last input on.
+    m.lastInputAgo = 0;
+    EXPECT_FALSE(m.run(14 * 60));
+    m.away = true;
+    EXPECT_FALSE(m.run(60)); // 12:46; it wakes at 14:46 to the locked screen
+    m.local += 2.0 / 24;
+    m.utc += 2 * 3600;
+    EXPECT_FALSE(m.run(1));
+    EXPECT_FALSE(m.run(3 * 60));
+    m.away = false;
+    m.lastInputAgo = 0;
+    expectStretch(m.run(59), 31, 170);
 }
