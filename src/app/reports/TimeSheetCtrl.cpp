@@ -61,7 +61,16 @@ void TimeSheetCtrl::rebuild(const std::vector<int>& detail, double date, int wee
     } else {
         dayWidths = {5, 100, 100, 100, 100, 100, 5, 120};
     }
-    m_sheet = core::computeTimesheet(m_doc, detail, date, weeks, m_doc.now());
+    if (!m_hasFinished || m_finishedAt != m_doc.changes() || m_finishedDetail != detail || m_finishedDate != date ||
+        m_finishedWeeks != weeks) {
+        m_finished = core::finishedTimesheetSums(m_doc, detail, date, weeks);
+        m_finishedAt = m_doc.changes();
+        m_finishedDetail = detail;
+        m_finishedDate = date;
+        m_finishedWeeks = weeks;
+        m_hasFinished = true;
+    }
+    m_sheet = core::timesheetWithRunning(m_finished, m_doc, m_doc.now());
     const std::size_t categories = m_sheet.shownTrees.size();
     // The sheet comes sorted by its first category column; a column the user chose stays chosen while it exists
     // (the view rebuilds on every change and on its refresh timer).

@@ -3,7 +3,9 @@
 #include "app/lists/GridCtrl.h"
 #include "core/reports/Timesheet.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -53,6 +55,14 @@ private:
     const AppTexts& m_texts;
     const core::DateTimeFormatter& m_dates;
     core::Timesheet m_sheet;
+    // The finished sessions' sums and what they were computed for: a refresh while nothing changed adds only
+    // the running sessions to them.
+    core::TimesheetSums m_finished;
+    std::uint64_t m_finishedAt = 0;
+    std::vector<int> m_finishedDetail;
+    double m_finishedDate = -1;
+    int m_finishedWeeks = 0;
+    bool m_hasFinished = false;
     std::unique_ptr<core::TimesheetTexts> m_cells;
     int m_sortColumn = 0;
 };

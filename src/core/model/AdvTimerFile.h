@@ -75,7 +75,12 @@ public:
     void setMaxObjects(std::size_t n) { m_maxObjects = n; }
 
     catdoc& notifier() { return m_notifier; }
-    void notify() { m_notifier.changed(); }
+    void notify() {
+        ++m_changes;
+        m_notifier.changed();
+    }
+    /// Counts the changes observers were told of: what a view computed stays true while this stays the same.
+    std::uint64_t changes() const { return m_changes; }
 
     // --- Identity -------------------------------------------------------------------------------------------
     void clear();
@@ -334,6 +339,7 @@ private:
 
     TimeSpan m_timeSpan;
     std::uint32_t m_filterStamp = 1;
+    std::uint64_t m_changes = 0;
     bool m_hideCompleted = false;
     bool m_indexesDirty = true;
     bool m_unlistLater = false; // deleteSessions cuts the lists once at its end

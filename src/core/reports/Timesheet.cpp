@@ -143,26 +143,30 @@ int firstSundayOf(double date) {
     return static_cast<int>(truncate(date)) + 1 - weekday(date);
 }
 
-Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks, double now) {
-    Timesheet sheet;
-    detail.resize(doc.systemCount(), 0);
-    for (int& level : detail) {
-        level = std::max(level, 0);
-    }
-    sheet.detail = std::move(detail);
-    for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
-        if (sheet.detail[i] > 0) {
-            sheet.shownTrees.push_back(i);
-        }
-    }
-    sheet.firstSunday = firstSundayOf(date);
-    sheet.weeks = std::max(weeks, 1);
+struct TimesheetSums::Data {
+    Timesheet sheet; // its shape: the depths, the shown trees and the weeks
+    std::vector<WeekRows> weeks;
+    std::vector<const Category*> combination; // room for one session's categories
 
-    // One pass over the sessions, in document order, fills every week's rows: a session's combination is
-    // worked out once, however many weeks it touches.
-    std::vector<WeekRows> weekList(static_cast<std::size_t>(sheet.weeks));
-    std::vector<const Category*> combination(sheet.detail.size());
-    forEachFilteredSession(doc, [&](const Period* s) {
+    Data(const AdvTimerFile& doc, std::vector<int> detail, double date, int weekCount) {
+        detail.resize(doc.systemCount(), 0);
+        for (int& level : detail) {
+            level = std::max(level, 0);
+        }
+        sheet.detail = std::move(detail);
+        for (std::size_t i = 0; i < sheet.detail.size(); ++i) {
+            if (sheet.detail[i] > 0) {
+                sheet.shownTrees.push_back(i);
+            }
+        }
+        sheet.firstSunday = firstSundayOf(date);
+        sheet.weeks = std::max(weekCount, 1);
+        weeks.resize(static_cast<std::size_t>(sheet.weeks));
+        combination.resize(sheet.detail.size());
+    }
+
+    // A session's combination is worked out once, however many weeks it touches.
+    void add(const Period* s, double now) {
         const double start = s->start();
         const double stop = s->effectiveStop(now);
         const std::int64_t from = floorDiv(truncate(start) - sheet.firstSunday, 7);
@@ -175,7 +179,7 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
             combination[i] = c == nullptr ? nullptr : atDepth(c, sheet.detail[i]);
         }
         for (std::int64_t w = std::max<std::int64_t>(from, 0); w <= std::min<std::int64_t>(to, sheet.weeks - 1); ++w) {
-            WeekRows& week = weekList[static_cast<std::size_t>(w)];
+            WeekRows& week = weeks[static_cast<std::size_t>(w)];
             WeekTime& row = week.rowFor(combination);
             const double weekStart = sheet.firstSunday + 7.0 * static_cast<double>(w);
             const int first = std::max(0, static_cast<int>(truncate(start) - static_cast<std::int64_t>(weekStart)));
@@ -187,26 +191,75 @@ Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, dou
                 week.totals.days[static_cast<std::size_t>(d)] += amount;
             }
         }
-    });
+    }
 
-    for (WeekRows& week : weekList) {
-        sheet.weekPositions.push_back(sheet.rows.size());
-        sheet.rows.push_back({{}, {}, WeekTime::Kind::Heading});
-        for (WeekTime& row : week.rows) {
-            if (truncate(row.sum() * 24 * 10) != 0) {
-                sheet.rows.push_back(std::move(row));
+    // Consumes the sums: each week's heading, its rows of at least 0.1 hour, its total and a blank row, then
+    // the grand total.
+    Timesheet build() && {
+        Timesheet out = std::move(sheet);
+        for (WeekRows& week : weeks) {
+            out.weekPositions.push_back(out.rows.size());
+            out.rows.push_back({{}, {}, WeekTime::Kind::Heading});
+            for (WeekTime& row : week.rows) {
+                if (truncate(row.sum() * 24 * 10) != 0) {
+                    out.rows.push_back(std::move(row));
+                }
+            }
+            out.rows.push_back(week.totals);
+            out.rows.push_back({{}, {}, WeekTime::Kind::Blank});
+            for (std::size_t d = 0; d < 7; ++d) {
+                out.grandTotals[d] += week.totals.days[d];
             }
         }
-        sheet.rows.push_back(week.totals);
-        sheet.rows.push_back({{}, {}, WeekTime::Kind::Blank});
-        for (std::size_t d = 0; d < 7; ++d) {
-            sheet.grandTotals[d] += week.totals.days[d];
+        out.weekPositions.push_back(out.rows.size());
+        out.rows.push_back({out.grandTotals, {}, WeekTime::Kind::Total});
+        sortTimesheet(out, 0);
+        return out;
+    }
+};
+
+TimesheetSums::TimesheetSums() = default;
+TimesheetSums::~TimesheetSums() = default;
+TimesheetSums::TimesheetSums(const TimesheetSums& other)
+    : m_data(other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr) {}
+TimesheetSums& TimesheetSums::operator=(const TimesheetSums& other) {
+    if (this != &other) {
+        m_data = other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr;
+    }
+    return *this;
+}
+TimesheetSums::TimesheetSums(TimesheetSums&& other) noexcept = default;
+TimesheetSums& TimesheetSums::operator=(TimesheetSums&& other) noexcept = default;
+
+Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks, double now) {
+    TimesheetSums::Data data(doc, std::move(detail), date, weeks);
+    forEachFilteredSession(doc, [&](const Period* s) { data.add(s, now); });
+    return std::move(data).build();
+}
+
+TimesheetSums finishedTimesheetSums(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks) {
+    TimesheetSums sums;
+    sums.m_data = std::make_unique<TimesheetSums::Data>(doc, std::move(detail), date, weeks);
+    for (const Period* s : doc.filteredSessions()) {
+        if (s->stopped()) {
+            sums.m_data->add(s, 0);
         }
     }
-    sheet.weekPositions.push_back(sheet.rows.size());
-    sheet.rows.push_back({sheet.grandTotals, {}, WeekTime::Kind::Total});
-    sortTimesheet(sheet, 0);
-    return sheet;
+    return sums;
+}
+
+Timesheet timesheetWithRunning(const TimesheetSums& finished, const AdvTimerFile& doc, double now) {
+    if (!finished.m_data) {
+        return {};
+    }
+    TimesheetSums::Data data(*finished.m_data);
+    // The same running sessions the filtered walk visits: every one the filter lets through now.
+    for (const Period* s : doc.runningSessions()) {
+        if (!s->deleted() && s->seq != 0 && doc.passesSessionFilter(s)) {
+            data.add(s, now);
+        }
+    }
+    return std::move(data).build();
 }
 
 void sortTimesheet(Timesheet& sheet, std::size_t column) {

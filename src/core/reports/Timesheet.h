@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ int firstSundayOf(double date);
 /// A negative depth counts as 0. A combination with less than 0.1 hour in a week gets no row of its own, but
 /// its time stays in the week's total and the grand total.
 Timesheet computeTimesheet(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks, double now);
+
+/// A sheet's sums over its finished sessions: they hold until the document changes, so a window that shows
+/// the sheet while a session runs adds only the running sessions on each refresh.
+class TimesheetSums {
+public:
+    TimesheetSums();
+    ~TimesheetSums();
+    TimesheetSums(const TimesheetSums& other);
+    TimesheetSums& operator=(const TimesheetSums& other);
+    TimesheetSums(TimesheetSums&& other) noexcept;
+    TimesheetSums& operator=(TimesheetSums&& other) noexcept;
+
+    struct Data;
+
+private:
+    friend TimesheetSums finishedTimesheetSums(const AdvTimerFile&, std::vector<int>, double, int);
+    friend Timesheet timesheetWithRunning(const TimesheetSums&, const AdvTimerFile&, double);
+    std::unique_ptr<Data> m_data;
+};
+
+TimesheetSums finishedTimesheetSums(const AdvTimerFile& doc, std::vector<int> detail, double date, int weeks);
+/// The sheet computeTimesheet gives: the finished sums and the running sessions up to `now`.
+Timesheet timesheetWithRunning(const TimesheetSums& finished, const AdvTimerFile& doc, double now);
 
 /// Sorts each week's data rows by their category in the tree of category column `column`: level by level
 /// from the top by name, case-insensitively, a shallower category before its descendants.

@@ -87,6 +87,33 @@ TEST_F(TimesheetTest, ARunningSessionCountsUpToNow) {
     EXPECT_EQ(dataRow(s, 1)[4], "3.0");
 }
 
+// A window keeps the finished sessions' sums and adds the running ones on each refresh: that must give what
+// computing the whole sheet again gives, also when the running session only now reaches 0.1 hour in a row of
+// its own, and once it runs into the next week.
+TEST_F(TimesheetTest, FinishedSumsWithTheRunningSessionsGiveTheWholeSheet) {
+    session(at(2024, 3, 11, 9), at(2024, 3, 11, 10), design, coding, ann);
+    session(at(2024, 3, 12, 9), at(2024, 3, 12, 10), customerB, meetings, bob);
+    running(at(2024, 3, 13, 9, 58), customerB, coding, ann); // now: Wednesday 10:00, 2 minutes in
+    const double date = at(2024, 3, 13, 15);
+    const TimesheetSums finished = finishedTimesheetSums(d, {2, 1, 0}, date, 2);
+    const auto texts = [&](const Timesheet& s) {
+        std::vector<std::vector<std::string>> out;
+        for (std::size_t row = 0; row < s.rows.size(); ++row) {
+            out.push_back(dataRow(s, row));
+        }
+        return out;
+    };
+    for (const double minutes : {0.0, 5.0, 60.0, 4 * 24 * 60.0}) {
+        clock.set(at(2024, 3, 13, 10) + minutes * kOneMinute);
+        const Timesheet whole = computeTimesheet(d, {2, 1, 0}, date, 2, d.now());
+        const Timesheet kept = timesheetWithRunning(finished, d, d.now());
+        EXPECT_EQ(kinds(kept), kinds(whole)) << minutes;
+        EXPECT_EQ(texts(kept), texts(whole)) << minutes;
+        EXPECT_EQ(kept.grandTotals, whole.grandTotals) << minutes;
+    }
+    EXPECT_EQ(kinds(timesheetWithRunning(finished, d, d.now())).size(), 11u); // the running row appeared
+}
+
 TEST_F(TimesheetTest, SortsLevelByLevelIgnoringCase) {
     Category* alpha = d.addChild(customerB, "alpha");
     Category* beta = d.addChild(customerA, "Beta");
