@@ -47,6 +47,45 @@ bool answersFromItsLoop(const QString& name) {
     return socket.readLine() == "shown\n";
 }
 
+// A home folder whose settings folder has a copy of an example in which a session was left running: the
+// window exited without stopping it. The window is gone before the program starts, or the program would
+// hand over to it as the one instance of the folder.
+struct LeftRunning {
+    QTemporaryDir home;
+    std::string settings;
+    std::string copy;
+    std::int32_t gid = -1;
+};
+
+void leaveASessionRunning(LeftRunning& left) {
+    left.settings = left.home.path().toStdString() + "/Horvik/";
+    QDir().mkpath(QString::fromStdString(left.settings));
+    left.copy = left.home.path().toStdString() + "/copy of Translation.ppe";
+    AppFixture f;
+    f.context.settingsFolder = left.settings;
+    f.start();
+    QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
+    QVERIFY(f.close());
+    std::filesystem::copy_file(left.settings + "examples/Translation.ppe", left.copy);
+    app::TATL& w = f.start({left.copy});
+    core::AdvTimerFile& doc = w.document();
+    left.gid = core::startCombination(doc, core::recentCombinations(doc).front())->gid();
+    child<QAction>(&w, "Exitwithoutstoppingthecurrentsession1")->trigger();
+    QVERIFY(!w.isVisible());
+}
+
+// The program itself on that copy, offscreen, with the home folder's data and configuration.
+void startProgramOn(QProcess& program, const LeftRunning& left) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), left.home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), left.home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(HORVIK_PROGRAM));
+    program.setArguments({QString::fromStdString(left.copy)});
+    program.start();
+}
+
 } // namespace
 
 class SignalShutdownTest : public QObject {
@@ -58,27 +97,14 @@ private Q_SLOTS:
 };
 
 void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
-    QTemporaryDir home;
-    const std::string settings = home.path().toStdString() + "/Horvik/";
-    QDir().mkpath(QString::fromStdString(settings));
-
-    // In the window of this test: a copy of an example with a session left running in it. The window goes
-    // before the program starts, or the program would hand over to it as the one instance of the folder.
-    const std::string copy = home.path().toStdString() + "/copy of Translation.ppe";
-    std::int32_t gid = -1;
-    {
-        AppFixture f;
-        f.context.settingsFolder = settings;
-        f.start();
-        QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
-        QVERIFY(f.close());
-        std::filesystem::copy_file(settings + "examples/Translation.ppe", copy);
-        app::TATL& w = f.start({copy});
-        core::AdvTimerFile& doc = w.document();
-        gid = core::startCombination(doc, core::recentCombinations(doc).front())->gid();
-        child<QAction>(&w, "Exitwithoutstoppingthecurrentsession1")->trigger();
-        QVERIFY(!w.isVisible());
+    LeftRunning left;
+    leaveASessionRunning(left);
+    if (QTest::currentTestFailed()) {
+        return;
     }
+    const std::string& settings = left.settings;
+    const std::string& copy = left.copy;
+    const std::int32_t gid = left.gid;
     // The program is to name the file itself.
     core::SettingsDat state;
     core::loadSettingsDat(settings + "settings.dat", state);
@@ -88,14 +114,7 @@ void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
 
     // The program on that copy, stopped by SIGTERM once it is up.
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.setProgram(QStringLiteral(HORVIK_PROGRAM));
-    program.setArguments({QString::fromStdString(copy)});
-    program.start();
+    startProgramOn(program, left);
     QVERIFY(program.waitForStarted());
     const QString name = app::OneInstance::instanceName(QString::fromStdString(settings));
     QTRY_VERIFY_WITH_TIMEOUT(answersFromItsLoop(name), kStartTimeout);
@@ -123,37 +142,18 @@ void SignalShutdownTest::sigtermStopsInOrderAndTheSessionRunsOn() {
 }
 
 void SignalShutdownTest::afterSigkillTheNextStartOffersTheTimeSinceTheLastSignOfLife() {
-    QTemporaryDir home;
-    const std::string settings = home.path().toStdString() + "/Horvik/";
-    QDir().mkpath(QString::fromStdString(settings));
-
-    // A session started in a copy of an example, left running.
-    const std::string copy = home.path().toStdString() + "/copy of Translation.ppe";
-    std::int32_t gid = -1;
-    {
-        AppFixture f;
-        f.context.settingsFolder = settings;
-        f.start();
-        QTest::mouseClick(child<QPushButton>(&f.window(), "OpenExample"), Qt::LeftButton);
-        QVERIFY(f.close());
-        std::filesystem::copy_file(settings + "examples/Translation.ppe", copy);
-        app::TATL& w = f.start({copy});
-        core::AdvTimerFile& doc = w.document();
-        gid = core::startCombination(doc, core::recentCombinations(doc).front())->gid();
-        child<QAction>(&w, "Exitwithoutstoppingthecurrentsession1")->trigger();
-        QVERIFY(!w.isVisible());
+    LeftRunning left;
+    leaveASessionRunning(left);
+    if (QTest::currentTestFailed()) {
+        return;
     }
+    const std::string& settings = left.settings;
+    const std::string& copy = left.copy;
+    const std::int32_t gid = left.gid;
 
     // The program carries it on and dies without a word: no shutdown, no last heartbeat.
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.setProgram(QStringLiteral(HORVIK_PROGRAM));
-    program.setArguments({QString::fromStdString(copy)});
-    program.start();
+    startProgramOn(program, left);
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(answersFromItsLoop(app::OneInstance::instanceName(QString::fromStdString(settings))),
                              kStartTimeout);
