@@ -12,6 +12,8 @@
 
 #include "core/database/Persistence.h"
 #include "core/database/XmlExport.h"
+#include "core/exchange/ImportPlan.h"
+#include "core/exchange/TimewarriorReader.h"
 #include "core/lists/PlanRows.h"
 #include "core/model/AdvTimerFile.h"
 #include "core/records/Bytes.h"
@@ -25,6 +27,7 @@
 #include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "platform/PosixFileAccess.h"
+#include "platform/PosixTimeZones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +264,9 @@ public:
         }
         onLoadedDocument();
         mergeSave();
+        if (m_n == 10000) {
+            importTimewarrior();
+        }
     }
 
 private:
@@ -472,6 +478,44 @@ private:
         }
         fs::remove(pristine);
         report("merge_save", times, peakRssMb());
+    }
+
+    // A Timewarrior export of 10,000 tagged intervals, read, planned and applied to the loaded database: what
+    // a user switching trackers waits for.
+    void importTimewarrior() {
+        constexpr int kIntervals = 10000;
+        const char* tags[] = {"write", "review", "mail", "plan", "call", "fix", "meet"};
+        const auto stamp = [](std::int64_t s) {
+            const core::CivilDateTime c =
+                core::decodeDateTime(core::encodeDate(2023, 1, 1) + static_cast<double>(s) * core::kOneSecond);
+            char b[32];
+            std::snprintf(b, sizeof b, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour, c.minute,
+                          c.second);
+            return std::string(b);
+        };
+        std::string json = "[\n";
+        std::int64_t second = 0;
+        for (int i = 0; i < kIntervals; ++i) {
+            const std::int64_t length = 60 + (i * 7919) % 7200;
+            json += (i > 0 ? ",\n" : "") + std::string(R"({"id":1,"start":")") + stamp(second) + R"(","end":")" +
+                    stamp(second + length) + R"(","tags":[")" + tags[i % 7] + "\"]}";
+            second += length + 30;
+        }
+        json += "\n]\n";
+        const platform::PosixTimeZones zones;
+        std::vector<double> times;
+        for (int r = 0; r < 5; ++r) {
+            core::FixedClock clock(benchNow());
+            core::AdvTimerFile doc(clock);
+            core::Persistence persistence(doc, m_files);
+            persistence.load(m_path);
+            times.push_back(timeMs([&] {
+                const core::ImportPlan plan = core::planImport(doc, core::readTimewarrior(json, {}, zones));
+                core::applyImport(doc, plan);
+                g_sink = g_sink + plan.sessions.size();
+            }));
+        }
+        report("import_timewarrior_10k", times, peakRssMb());
     }
 
     void startStop(core::AdvTimerFile& doc, core::FixedClock& clock) {

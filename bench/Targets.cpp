@@ -141,6 +141,7 @@ TargetCount printTargets(const Figures& figures, std::FILE* out, Unmeasured unme
     for (const char* todo : {"todo_open", "todo_sort", "todo_complete"}) {
         p.time(std::string(todo) + " at most 100 ms", todo, k100k, 100);
     }
+    p.time("import of 10,000 Timewarrior intervals at most 1 s", "import_timewarrior_10k", k10k, 1000);
     // Loading.
     p.ratio("load linear (1M at most 10x 100k)", "load", k1m, "load", k100k, 10);
     for (std::size_t n : {k10k, k100k, k1m}) {

@@ -4,7 +4,6 @@
 #include "core/exchange/ImportPlan.h"
 #include "core/exchange/TimewarriorReader.h"
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -73,7 +72,7 @@ TEST(TimewarriorReader, ReportsBadIntervalsByLineAndGoesOn) {
 
 class TimewarriorImport : public TreeTest {};
 
-TEST_F(TimewarriorImport, TenThousandIntervalsImportQuicklyWithTheirTagTotals) {
+TEST_F(TimewarriorImport, TenThousandIntervalsImportWithTheirTagTotals) {
     const FixedZones zones;
     const std::vector<std::string> tags = {"write", "review", "mail", "caf\xC3\xA9", "plan", "call", "fix"};
     std::map<std::string, std::int64_t> expectedMs;
@@ -99,15 +98,9 @@ TEST_F(TimewarriorImport, TenThousandIntervalsImportQuicklyWithTheirTagTotals) {
     }
     json += "\n]\n";
 
-    const auto began = std::chrono::steady_clock::now();
+    // How long it takes is a benchmark's line (import_timewarrior_10k), not this test's.
     const ImportPlan plan = planImport(d, readTimewarrior(json, {}, zones));
     applyImport(d, plan);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    RecordProperty("import_ms", static_cast<int>(seconds * 1000));
-#ifdef NDEBUG
-    // The limit holds for an optimised build; a sanitised debug build runs several times slower.
-    EXPECT_LT(seconds, 1.0);
-#endif
     d.fullCalc();
 
     EXPECT_EQ(plan.sessions.size(), 10000u);
