@@ -28,15 +28,6 @@ void readInto(DatabaseFile& file, std::int64_t from, std::int64_t n, ZolMem& buf
     }
 }
 
-// True when off is the start of a top-level record within the first `prefix` payload bytes (or the end).
-bool isRecordBoundary(const ZolMem& buffer, std::size_t off, std::size_t prefix) {
-    std::size_t pos = 0;
-    while (pos < off && pos < prefix) {
-        pos += static_cast<std::size_t>(bytes::getI32(buffer.payload() + pos));
-    }
-    return pos == off;
-}
-
 // What a side file keeps of an incomplete tail at the most: a torn append is far smaller, and a sparse file's
 // gigabytes of nothing are not worth keeping.
 constexpr std::int64_t kSideFileCap = 16 << 20;
@@ -73,14 +64,125 @@ bool isTornTail(DatabaseFile& file, std::int64_t from, std::int64_t size, const 
     return true;
 }
 
-// The last bytes before a base, kept to check later that the base still ends the same record.
+// How many of the last bytes before a base are kept, to check later that the base still ends the same record.
+constexpr std::size_t kBeforeBaseBytes = 64;
+
 std::string bytesBefore(const std::uint8_t* data, std::size_t end) {
-    constexpr std::size_t kKept = 64;
-    const std::size_t n = std::min(kKept, end);
+    const std::size_t n = std::min(kBeforeBaseBytes, end);
     return {reinterpret_cast<const char*>(data) + (end - n), n};
 }
 
 } // namespace
+
+// A read of the database file that failed half-way through a load: the file could not be read, which is not
+// the same as bytes that do not read as records, so it must not be taken for a tail or for damage.
+struct Persistence::ReadFailure {};
+
+// The database file read in pieces that end where top-level records end. A load then holds one piece of the
+// file instead of all of it: a large file costs no fresh memory the size of itself, and what is being applied
+// stays in the processor's cache.
+class Persistence::FilePieces {
+public:
+    FilePieces(DatabaseFile& file, std::size_t pieceBytes) : m_file(file), m_pieceBytes(std::max<std::size_t>(pieceBytes, 8)) {}
+
+    /// Reads into piece the records from `from` on that frame by their lengths alone and end at `to` at the
+    /// latest: as many as fit in a piece, or the first alone when it is longer than a piece. False, with the
+    /// piece empty, when not even the first one frames there.
+    bool read(std::size_t from, std::size_t to, ZolMem& piece) {
+        const std::size_t n = std::min(m_pieceBytes, to - from);
+        fill(from, n, piece);
+        const std::uint8_t* p = piece.payload();
+        std::size_t cut = 0;
+        while (n - cut >= 8) {
+            const std::int32_t len = bytes::getI32(p + cut);
+            if (len < 8 || static_cast<std::size_t>(len) > n - cut) {
+                break;
+            }
+            cut += static_cast<std::size_t>(len);
+        }
+        if (cut == 0 && n >= 8) {
+            const std::int32_t len = bytes::getI32(p);
+            if (len >= 8 && static_cast<std::size_t>(len) <= to - from) {
+                cut = static_cast<std::size_t>(len);
+                fill(from, cut, piece);
+            }
+        }
+        piece.setPayloadSize(cut);
+        return cut > 0;
+    }
+
+    /// The n bytes at offset `from`.
+    std::vector<std::uint8_t> bytes(std::size_t from, std::size_t n) {
+        std::vector<std::uint8_t> out(n);
+        if (n > 0 && !m_file.readAt(static_cast<std::int64_t>(from), out.data(), n)) {
+            throw ReadFailure();
+        }
+        return out;
+    }
+
+private:
+    void fill(std::size_t from, std::size_t n, ZolMem& piece) {
+        piece.setPayloadSize(n);
+        if (n > 0 && !m_file.readAt(static_cast<std::int64_t>(from), piece.payload(), n)) {
+            throw ReadFailure();
+        }
+    }
+
+    DatabaseFile& m_file;
+    std::size_t m_pieceBytes;
+};
+
+Persistence::Framing Persistence::scanWholeRecords(FilePieces& pieces, ZolMem& piece, std::size_t to,
+                                                   std::size_t at) {
+    Framing framing;
+    std::size_t pos = 0;
+    while (pos < to && pieces.read(pos, to, piece)) {
+        const std::uint8_t* p = piece.payload();
+        const std::size_t n = piece.payloadSize();
+        const std::size_t whole = completeRecordsPrefix(p, n);
+        for (std::size_t off = 0; off < whole; off += static_cast<std::size_t>(bytes::getI32(p + off))) {
+            framing.last = pos + off;
+            framing.atIsBoundary = framing.atIsBoundary || pos + off == at;
+        }
+        pos += whole;
+        if (whole < n) {
+            break;
+        }
+    }
+    framing.whole = pos;
+    framing.atIsBoundary = framing.atIsBoundary || pos == at;
+    return framing;
+}
+
+std::size_t Persistence::applyPieces(DatabaseReader& reader, FilePieces& pieces, ZolMem& piece, std::size_t from,
+                                     std::size_t to, bool onlyWhole, std::optional<std::size_t>& failedAt) {
+    std::size_t pos = from;
+    while (pos < to) {
+        if (!pieces.read(pos, to, piece)) {
+            if (onlyWhole) {
+                return pos;
+            }
+            throw Error();
+        }
+        std::size_t applied = piece.payloadSize();
+        try {
+            if (onlyWhole) {
+                applied = reader.applyWholeRecords(piece);
+            } else {
+                reader.apply(piece, 0, applied);
+            }
+        } catch (const Error&) {
+            const auto inPiece = reader.failedRecord();
+            failedAt = inPiece ? std::optional<std::size_t>(pos + *inPiece) : std::nullopt;
+            throw;
+        }
+        pos += applied;
+        if (applied < piece.payloadSize()) {
+            break;
+        }
+    }
+    return pos;
+}
 
 // What the views hold in the model (selections, filter categories, the current session), by gid, so that it can be
 // found again after a merge or a reload has rebuilt the objects.
@@ -142,17 +244,21 @@ void Persistence::load(const std::string& path) {
     if (!file) {
         throw Error::keyed("file.open.openerror.msg", path);
     }
-    const std::int64_t size = file->size();
-    if (size < 0 || size > kMaxFileSize) {
+    const std::int64_t fileSize = file->size();
+    if (fileSize < 0 || fileSize > kMaxFileSize) {
         throw Error::keyed("file.open.openerror.msg", path);
     }
-    ZolMem content(tags::kRoot);
     try {
-        readInto(*file, 0, size, content);
-    } catch (const Error&) {
+        loadFrom(*file, static_cast<std::size_t>(fileSize), path);
+    } catch (const ReadFailure&) {
+        m_doc.clear();
         throw Error::keyed("file.open.openerror.msg", path);
     }
-    file.reset();
+}
+
+void Persistence::loadFrom(DatabaseFile& file, std::size_t size, const std::string& path) {
+    FilePieces pieces(file, m_readPiece);
+    ZolMem piece(tags::kRoot);
 
     if (m_keptJournal != nullptr) {
         m_doc.journal() = *m_keptJournal;
@@ -163,14 +269,20 @@ void Persistence::load(const std::string& path) {
     // Without a journal nothing needs to know where the whole records end before they are applied, so each is
     // checked as it is applied: one pass over the bytes instead of two.
     const bool checkWhileApplying = journal.empty();
+    const auto base = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
 
     // A tail that is not whole records is another copy's append in progress or a writer's leftovers: it is left
     // out, and baseSize stays before it so a later save reads it again.
-    std::size_t whole =
-        checkWhileApplying ? content.payloadSize() : completeRecordsPrefix(content.payload(), content.payloadSize());
+    std::size_t whole = size;
+    bool baseIsBoundary = false;
+    if (!checkWhileApplying) {
+        const Framing framing = scanWholeRecords(pieces, piece, size, base);
+        whole = framing.whole;
+        baseIsBoundary = framing.atIsBoundary;
+    }
     const auto refuseNotADatabase = [&] {
         // A database is created whole; bytes without one whole record are not a database at all.
-        if (whole == 0 && content.payloadSize() > 0) {
+        if (whole == 0 && size > 0) {
             m_doc.clear();
             throw Error::keyed("file.open.invalid.msg", path);
         }
@@ -178,9 +290,10 @@ void Persistence::load(const std::string& path) {
     refuseNotADatabase();
     Tail tail = Tail::None;
     auto noteTail = [&] {
-        tail = classifyTail(content.payload(), content.payloadSize(), whole);
+        const std::vector<std::uint8_t> rest = pieces.bytes(whole, size - whole);
+        tail = classifyTail(rest.data(), rest.size(), 0);
         if (tail == Tail::Torn) {
-            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(content.payloadSize() - whole));
+            m_warning = Error::keyed("file.open.incompleteTail", std::to_string(size - whole));
         } else if (tail == Tail::Damaged) {
             // Not an append that was cut short: what follows may be records other copies saved. Read what
             // reads, and never write into this file.
@@ -191,9 +304,10 @@ void Persistence::load(const std::string& path) {
         noteTail();
     }
     if (!journal.empty()) {
-        const auto base = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
         const bool alreadySaved = base <= whole && journal.payloadSize() <= whole - base &&
-                                  std::memcmp(content.payload() + base, journal.payload(), journal.payloadSize()) == 0;
+                                  pieces.bytes(base, journal.payloadSize()) ==
+                                      std::vector<std::uint8_t>(journal.payload(),
+                                                                journal.payload() + journal.payloadSize());
         // A save that appended the journal but died before removing its file: replaying would duplicate it.
         if (alreadySaved) {
             journal.reset();
@@ -204,11 +318,8 @@ void Persistence::load(const std::string& path) {
         }
     }
     std::size_t b = 0;
-    if (!journal.empty()) {
-        b = static_cast<std::size_t>(std::max<std::int32_t>(0, journal.baseSize()));
-        if (b > whole || !isRecordBoundary(content, b, whole)) {
-            b = 0;
-        }
+    if (!journal.empty() && base <= whole && baseIsBoundary) {
+        b = base;
     }
 
     // Sessions are most of a file and take about 90 bytes each: room for them up front saves the rehashes.
@@ -219,17 +330,9 @@ void Persistence::load(const std::string& path) {
         m_doc.setPath(path);
         failedAt.reset();
         DatabaseReader reader(m_doc, remembered);
-        const auto step = [&](DatabaseReader& r, std::size_t from, std::size_t to) {
-            try {
-                r.apply(content, from, to);
-            } catch (const Error&) {
-                failedAt = r.failedRecord();
-                throw;
-            }
-        };
-        step(reader, 0, std::min(b, end));
+        applyPieces(reader, pieces, piece, 0, std::min(b, end), false, failedAt);
         m_doc.clearMergeBookkeeping();
-        step(reader, std::min(b, end), end);
+        applyPieces(reader, pieces, piece, std::min(b, end), end, false, failedAt);
         checkSystemsHaveRoots(m_doc);
     };
     const auto startOver = [&] {
@@ -245,14 +348,13 @@ void Persistence::load(const std::string& path) {
                 m_doc.clearMergeBookkeeping();
                 DatabaseReader reader(m_doc, remembered);
                 try {
-                    whole = reader.applyWholeRecords(content);
+                    whole = applyPieces(reader, pieces, piece, 0, size, true, failedAt);
                 } catch (const Error&) {
-                    failedAt = reader.failedRecord();
-                    whole = completeRecordsPrefix(content.payload(), content.payloadSize());
+                    whole = scanWholeRecords(pieces, piece, size, 0).whole;
                     noteTail();
                     throw;
                 }
-                notADatabase = whole == 0 && content.payloadSize() > 0;
+                notADatabase = whole == 0 && size > 0;
                 if (!notADatabase) {
                     noteTail();
                     checkSystemsHaveRoots(m_doc);
@@ -261,11 +363,7 @@ void Persistence::load(const std::string& path) {
                 applyAll(whole);
             }
         } catch (const Error&) {
-            std::size_t last = 0;
-            for (std::size_t pos = 0; pos < whole;
-                 pos += static_cast<std::size_t>(bytes::getI32(content.payload() + pos))) {
-                last = pos;
-            }
+            const std::size_t last = scanWholeRecords(pieces, piece, whole, 0).last;
             if (tail != Tail::None && whole != 0 && (!failedAt || *failedAt == last)) {
                 // Behind bytes that are not whole records, the last framed record may be broken too (its last
                 // bytes zeroed, or noise that still frames): it belongs to them.
@@ -302,7 +400,9 @@ void Persistence::load(const std::string& path) {
     }
     m_doc.finishUsersTreeAfterLoad();
     journal.setBaseSize(static_cast<std::int32_t>(whole));
-    m_beforeBase = bytesBefore(content.payload(), whole);
+    const std::size_t kept = std::min(kBeforeBaseBytes, whole);
+    const std::vector<std::uint8_t> before = pieces.bytes(whole - kept, kept);
+    m_beforeBase.assign(before.begin(), before.end());
     journal.setClean(journal.empty());
     {
         Lifetime timer("fullCalc for PPE", &m_doc.logger());

@@ -3,6 +3,7 @@
 #include "core/database/FileAccess.h"
 #include "core/util/Error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +13,9 @@
 namespace horvik::core {
 
 class AdvTimerFile;
+class DatabaseReader;
 class SavingZolMem;
+class ZolMem;
 class Prompter;
 
 /// Load, save with merge, Save As, save to a new database and the journal file of one document.
@@ -52,6 +55,10 @@ public:
     /// append cut short), or -1. A damaged file is never saved into; Save As writes what was read to a new file.
     std::int64_t damagedAt() const { return m_damagedAt; }
 
+    /// The size of the pieces a load reads the file in (whole records; a longer record is read alone). Tests make
+    /// it small so that records fall across pieces.
+    void setReadPieceBytes(std::size_t n) { m_readPiece = n; }
+
 private:
     /// Selections, filter categories and the current session, by gid.
     struct Held {
@@ -61,6 +68,21 @@ private:
         void restore(AdvTimerFile& doc) const;
     };
 
+    struct ReadFailure;
+    class FilePieces;
+    /// Where the whole records of a file end, where the last of them starts, and whether `at` is one of their
+    /// boundaries.
+    struct Framing {
+        std::size_t whole = 0;
+        std::size_t last = 0;
+        bool atIsBoundary = false;
+    };
+    static Framing scanWholeRecords(FilePieces& pieces, ZolMem& piece, std::size_t to, std::size_t at);
+    /// Applies the records of [from, to) piece by piece. With onlyWhole, stops before the first record that is not
+    /// whole and returns where; a record that fails to apply is placed in failedAt by its offset in the file.
+    static std::size_t applyPieces(DatabaseReader& reader, FilePieces& pieces, ZolMem& piece, std::size_t from,
+                                   std::size_t to, bool onlyWhole, std::optional<std::size_t>& failedAt);
+    void loadFrom(DatabaseFile& file, std::size_t size, const std::string& path);
     void readJournalFile(const std::string& path);
     void saveOnce(const std::string& path, bool mayReload);
     /// Reads the file again from the start and applies this copy's journal on top, keeping what the views hold.
@@ -71,6 +93,7 @@ private:
     Prompter* m_prompter = nullptr;
     std::optional<Error> m_warning;
     std::int64_t m_damagedAt = -1;
+    std::size_t m_readPiece = std::size_t{1} << 20;
     std::string m_beforeBase;                      // the file's last bytes before the base, as this copy read them
     const SavingZolMem* m_keptJournal = nullptr;   // during a reload: the journal to apply instead of the file's
 };

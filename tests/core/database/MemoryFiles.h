@@ -3,6 +3,7 @@
 #include "core/database/FileAccess.h"
 #include "core/model/ActiveSessionStore.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@ public:
     bool failAppends = false;
     bool readOnly = false;                              // openForSave fails as on a read-only file system
     std::string failReason = "No space left on device"; // what a failed write gives as the system's reason
+    std::size_t failReadsFrom = SIZE_MAX;               // reads that reach this offset fail, as on a lost drive
 
     std::unique_ptr<DatabaseFile> openForRead(const std::string& path) override {
         if (files.count(path) == 0) {
@@ -67,7 +69,8 @@ private:
         }
         std::int64_t size() override { return static_cast<std::int64_t>(data().size()); }
         bool readAt(std::int64_t offset, void* buffer, std::size_t n) override {
-            if (offset < 0 || static_cast<std::size_t>(offset) + n > data().size()) {
+            if (offset < 0 || static_cast<std::size_t>(offset) + n > data().size() ||
+                static_cast<std::size_t>(offset) + n > m_owner.failReadsFrom) {
                 return false;
             }
             data().copy(static_cast<char*>(buffer), n, static_cast<std::size_t>(offset));

@@ -86,6 +86,85 @@ TEST_F(StorageTest, CorruptedFilesFailCleanlyOrLoad) {
     EXPECT_GT(loaded, 0);
 }
 
+namespace {
+// What a load makes of the file at path when it reads the file in pieces of `piece` bytes: the document, where
+// its base lies, what it warns of and whether it counts the file damaged, or why it refused the file.
+std::string loadOutcome(MemoryFiles& files, const Clock& clock, const std::string& path, std::size_t piece) {
+    Copy c(files, clock);
+    c.persistence.setReadPieceBytes(piece);
+    try {
+        c.persistence.load(path);
+    } catch (const Error& e) {
+        return "refused " + e.key() + " " + e.detail() + e.suffix();
+    }
+    const auto& warning = c.persistence.lastWarning();
+    return dump(c.doc) + "base " + std::to_string(c.doc.journal().baseSize()) + " damaged " +
+           std::to_string(c.persistence.damagedAt()) + " warning " +
+           (warning ? warning->key() + " " + warning->detail() : std::string()) + " journal " +
+           std::to_string(c.doc.journal().payloadSize()) + " asked " + std::to_string(c.prompter.asked.size());
+}
+} // namespace
+
+TEST_F(StorageTest, ReadingTheFileInPiecesOfAnySizeLoadsWhatOnePieceLoads) {
+    const std::string full = fileBytes();
+    const auto starts = recordStarts(full);
+    std::vector<std::pair<std::string, std::string>> variants; // name, file
+    for (std::size_t cut = starts[starts.size() - 3]; cut < full.size(); cut += 3) {
+        variants.push_back({"cut " + std::to_string(cut), full.substr(0, cut)});
+        variants.push_back({"cut+zeros " + std::to_string(cut), full.substr(0, cut) + std::string(40, '\0')});
+    }
+    std::mt19937 rng(5);
+    for (int round = 0; round < 150; ++round) {
+        std::string damaged = full;
+        for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k) {
+            damaged[rng() % damaged.size()] = static_cast<char>(rng());
+        }
+        variants.push_back({"flipped " + std::to_string(round), damaged});
+    }
+    // A journal a crash left behind is replayed on top of the pieces; one whose save completed is not.
+    Copy crashed(files, clock);
+    crashed.persistence.load(kDb);
+    crashed.doc.rename(crashed.doc.systems()[0]->root()->children().front(), "Layout");
+    crashed.persistence.persistJournal();
+    const std::string journal = files.files.at(kDb + ".journal");
+
+    int loaded = 0;
+    const auto compare = [&](const std::string& name) {
+        const std::string whole = loadOutcome(files, clock, "/piece.ppe", std::size_t{1} << 20);
+        loaded += whole.rfind("refused", 0) != 0 ? 1 : 0;
+        for (std::size_t piece : {8u, 9u, 31u, 100u, 257u}) {
+            EXPECT_EQ(loadOutcome(files, clock, "/piece.ppe", piece), whole) << name << ", pieces of " << piece;
+        }
+    };
+    for (const auto& [name, bytes] : variants) {
+        files.files.erase("/piece.ppe.journal");
+        files.files["/piece.ppe"] = bytes;
+        compare(name);
+    }
+    files.files["/piece.ppe"] = full;
+    files.files["/piece.ppe.journal"] = journal;
+    compare("journal left by a crash");
+    files.files["/piece.ppe"] = full + journal.substr(journal.size() - crashed.doc.journal().payloadSize());
+    compare("journal of a save that completed");
+    EXPECT_GT(loaded, 100);
+}
+
+TEST_F(StorageTest, AReadThatFailsHalfWayIsAnOpenErrorNotATail) {
+    Copy c(files, clock);
+    c.persistence.setReadPieceBytes(64);
+    files.failReadsFrom = fileBytes().size() / 2;
+    try {
+        c.persistence.load(kDb);
+        FAIL() << "loaded half a file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.key(), "file.open.openerror.msg");
+    }
+    EXPECT_TRUE(c.doc.sessions().empty());
+    files.failReadsFrom = SIZE_MAX;
+    c.persistence.load(kDb);
+    EXPECT_EQ(c.doc.sessions().size(), 2u);
+}
+
 TEST(DatabaseFile, DeepNestingIsRefused) {
     ZolMem z(tags::kRoot);
     for (int i = 0; i < 40; ++i) {
