@@ -134,16 +134,32 @@ void TSessionLst::documentChanged() {
     noteSelection();
 }
 
+QRect TSessionLst::rowRect(int row, int height) const {
+    return {viewport()->rect().left(), row * height - verticalOffset(), viewport()->width(), height};
+}
+
+QRect TSessionLst::rowRect(int row) const {
+    return rowRect(row, indexRowSizeHint(m_model->index(0, 0)));
+}
+
 void TSessionLst::followClock() {
+    // Every row is as high as the first (the height QTreeView takes for them all) and the list is flat, so a
+    // row's place follows from its number. QTreeView's own visualRect finds the row by a search from the one it
+    // looked at last, which can walk all million rows when that one lies just below.
     const QRect area = viewport()->rect();
-    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
-        const QRect row = visualRect(index);
-        if (row.top() > area.bottom()) {
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid()) {
+        return;
+    }
+    const int height = indexRowSizeHint(m_model->index(0, 0));
+    for (int row = first.row(); row < m_model->rowCount(); ++row) {
+        const QRect rect = rowRect(row, height);
+        if (rect.top() > area.bottom() || height <= 0) {
             break;
         }
-        const core::Period* session = m_model->sessionAt(index.row());
+        const core::Period* session = m_model->sessionAt(row);
         if (session != nullptr && !session->stopped()) {
-            viewport()->update(QRect(area.left(), row.top(), area.width(), row.height()));
+            viewport()->update(rect);
         }
     }
 }

@@ -44,6 +44,8 @@ public:
     void activate();
     /// The clock moved on: repaints the rows on screen of running sessions, whose end and length grow.
     void followClock();
+    /// Where a row lies in the viewport, found without searching the rows.
+    QRect rowRect(int row) const;
     /// The Delete key.
     void deleteSelected();
 
@@ -52,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect rowRect(int row, int height) const;
     /// The document changed: take the number of rows anew and keep the selection and the current session.
     void documentChanged();
     void fitColumns();

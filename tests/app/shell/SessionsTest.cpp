@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -198,6 +199,22 @@ void SessionsTest::theListShowsTheFilteredSessionsNewestFirstAndEditsOne() {
     }
     QCOMPARE(sum, list->viewport()->width());
     screenshot(f.window(), QStringLiteral("view-session-list.png"));
+    // The rows the clock repaints are where the list draws them, scrolled or not.
+    for (int scrolled : {0, 3}) {
+        list->verticalScrollBar()->setValue(scrolled);
+        QCoreApplication::processEvents();
+        int compared = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QRect drawn = list->visualRect(list->model()->index(row, rows->lengthColumn()));
+            if (drawn.isValid() && drawn.intersects(list->viewport()->rect())) {
+                QCOMPARE(list->rowRect(row).top(), drawn.top());
+                QCOMPARE(list->rowRect(row).height(), drawn.height());
+                ++compared;
+            }
+        }
+        QVERIFY(compared > 5);
+    }
+    list->verticalScrollBar()->setValue(0);
 
     // Enter on the time of one session opens the editor; what it applies goes through the document.
     core::Period* session = rows->sessionAt(2);
