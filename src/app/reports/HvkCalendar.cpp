@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace horvik::app {
@@ -107,10 +108,20 @@ void HvkCalendar::computeDays() const {
 }
 
 void HvkCalendar::followClock() {
-    if (!m_daysStale && (m_doc == nullptr || !core::followRunning(*m_doc, m_days, m_grid.firstDay(), m_computedAt))) {
+    if (m_daysStale || m_doc == nullptr || !core::followRunning(*m_doc, m_days, m_grid.firstDay(), m_computedAt)) {
         m_daysStale = true;
+        update();
+        return;
     }
-    update();
+    // Only the days with a running session have changed: a month of a busy team holds thousands of bars.
+    for (std::size_t i = 0; i < m_days.size(); ++i) {
+        const auto& sessions = m_days[i].sessions;
+        if (std::any_of(sessions.begin(), sessions.end(),
+                        [](const core::CalEntry& entry) { return !entry.session->stopped(); })) {
+            const int index = static_cast<int>(i);
+            update(cellRect(1 + index / 7, 1 + index % 7));
+        }
+    }
 }
 
 void HvkCalendar::documentGone() {
@@ -256,9 +267,12 @@ void HvkCalendar::paintDay(QPainter& painter, int date, const QRect& rect, bool 
     }
     if (m_contents.sessions) {
         for (const core::CalEntry& entry : content->sessions) {
+            const int top = y + kLaneStep * entry.lane;
+            if (top > rect.bottom()) {
+                continue; // a lane below the cell would only be clipped away
+            }
             const core::DayBar bar = core::dayBar(entry.start, entry.stop, date, rect.width());
-            painter.fillRect(
-                QRect(rect.left() + bar.left, y + kLaneStep * entry.lane, bar.right - bar.left, kBarHeight), text);
+            painter.fillRect(QRect(rect.left() + bar.left, top, bar.right - bar.left, kBarHeight), text);
         }
     }
     painter.restore();
