@@ -8,6 +8,9 @@
 
 namespace horvik::core {
 
+// A loaded database holds every session in memory: a few bytes more each is megabytes more to fault in.
+static_assert(sizeof(void*) != 8 || sizeof(Period) <= 96, "a session grew");
+
 std::string Booked::itemText() const {
     std::string out;
     for (std::size_t i = 0; i < m_categories.size(); ++i) {

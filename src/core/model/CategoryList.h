@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace horvik::core {
 
 class Category;
 
 /// The categories of a session or to-do item, one per category system. Held inline for up to four systems,
-/// so that loading a million sessions does not cost a million extra allocations.
+/// so that loading a million sessions does not cost a million extra allocations; the inline room and the
+/// pointer to a larger array share their bytes, since a list uses one or the other.
 class CategoryList {
 public:
     static constexpr std::size_t kInline = 4;
 
-    CategoryList() = default;
-    CategoryList(const CategoryList& o) { assign(o.begin(), o.end()); }
+    CategoryList() : m_inline{} {}
+    CategoryList(const CategoryList& o) : m_inline{} { assign(o.begin(), o.end()); }
+    ~CategoryList() {
+        if (onHeap()) {
+            delete[] m_heap;
+        }
+    }
     CategoryList& operator=(const CategoryList& o) {
         if (this != &o) {
             m_size = 0;
@@ -50,21 +56,25 @@ public:
         for (std::size_t i = m_size; i < n; ++i) {
             data()[i] = fill;
         }
-        m_size = n;
+        m_size = static_cast<std::uint32_t>(n);
     }
 
     bool operator==(const CategoryList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
 private:
-    std::size_t capacity() const { return m_heap ? m_heapCapacity : kInline; }
-    Category** data() { return m_heap ? m_heap.get() : m_inline; }
-    Category* const* data() const { return m_heap ? m_heap.get() : m_inline; }
+    bool onHeap() const { return m_capacity > kInline; }
+    std::size_t capacity() const { return m_capacity; }
+    Category** data() { return onHeap() ? m_heap : m_inline; }
+    Category* const* data() const { return onHeap() ? m_heap : m_inline; }
 
     void grow(std::size_t n) {
-        auto heap = std::make_unique<Category*[]>(n);
-        std::copy(begin(), end(), heap.get());
-        m_heap = std::move(heap);
-        m_heapCapacity = n;
+        auto* heap = new Category*[n]();
+        std::copy(begin(), end(), heap);
+        if (onHeap()) {
+            delete[] m_heap;
+        }
+        m_heap = heap;
+        m_capacity = static_cast<std::uint32_t>(n);
     }
 
     void assign(Category* const* b, Category* const* e) {
@@ -73,10 +83,12 @@ private:
         }
     }
 
-    Category* m_inline[kInline] = {};
-    std::unique_ptr<Category*[]> m_heap;
-    std::size_t m_heapCapacity = 0;
-    std::size_t m_size = 0;
+    union {
+        Category* m_inline[kInline];
+        Category** m_heap;
+    };
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = kInline;
 };
 
 } // namespace horvik::core

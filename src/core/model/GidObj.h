@@ -11,7 +11,7 @@ class GidObj;
 /// an object that is kept for undo.
 class GidObj {
 public:
-    enum class Kind { CatSys, Category, Period, Plan };
+    enum class Kind : std::uint8_t { CatSys, Category, Period, Plan };
 
     GidObj(AdvTimerFile& document, Kind kind) : m_document(&document), m_kind(kind) {}
     GidObj(const GidObj&) = delete;

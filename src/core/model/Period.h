@@ -35,12 +35,15 @@ public:
 
     /// Position in load order: the session list and the filtered list are sorted by it.
     std::uint64_t seq = 0;
-    bool inFiltered = false;
 
 private:
     double m_start = 0;
     double m_stop = 0;
     bool m_stopped = false;
+
+public:
+    /// Declared last, beside m_stopped, so the two flags share one padded word: a load holds a million sessions.
+    bool inFiltered = false;
 };
 
 } // namespace horvik::core
