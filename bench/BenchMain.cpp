@@ -28,6 +28,7 @@
 #include "core/time/DateTime.h"
 #include "platform/PosixFileAccess.h"
 #include "platform/PosixTimeZones.h"
+#include "platform/ProcessMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -621,6 +622,8 @@ int runAll(const std::vector<std::size_t>& sizes) {
 
 int main(int argc, char** argv) {
     using namespace horvik::bench;
+    // As the programs do, so a load is timed with the memory it gets there.
+    horvik::platform::keepFreedMemoryForReuse();
     try {
         if (argc == 4 && std::strcmp(argv[1], "--load-child") == 0) {
             return loadChild(argv[2], std::atoi(argv[3]));

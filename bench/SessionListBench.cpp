@@ -19,6 +19,7 @@
 #include "core/time/Clock.h"
 #include "core/time/TimeSpan.h"
 #include "platform/PosixFileAccess.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -134,6 +135,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv) {
     using namespace horvik::bench;
+    horvik::platform::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -2,10 +2,12 @@
 #include "HorvikVersion.h"
 #include "cli/Cli.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProcessMemory.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    horvik::platform::keepFreedMemoryForReuse();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "horvik-cli " << horvik::kVersion << "\n";
