@@ -168,6 +168,8 @@ TargetCount printTargets(const Figures& figures, std::FILE* out, Unmeasured unme
     }
     // The command-line tool: little beyond its load, and a command's own start-up less than half the process's.
     p.ratio("cli_tree within 1.5x of load", "cli_tree", k100k, "load", k100k, 1.5);
+    // Half of the 39-48 ms the whole process took on this machine when the target was set, from the lower end.
+    p.time("cli_tree at most 19.5 ms", "cli_tree", k100k, 19.5);
     p.ratio("cli_start within 1.5x of cli_version", "cli_start", 0, "cli_version", 0, 1.5);
     const TargetCount count = p.count();
     std::fprintf(out, "# %d ok, %d MISSED", count.ok, count.missed);
