@@ -239,6 +239,13 @@ void TImportF::showOptions() {
 }
 
 void TImportF::showPreview() {
+    if (format() == core::ImportFormat::Timewarrior) {
+        if (const auto key = core::unusableTagPosition(mappings())) {
+            m_prompter.message(core::formatText(m_texts.translate("import.NoPosition"), {*key}),
+                               m_texts.translate("import.caption"), core::Prompter::Icon::Warning);
+            return;
+        }
+    }
     m_plan = core::planImport(m_doc, core::readImport(m_doc, m_text, format(), mappings(), m_zones));
     m_summaryL->setText(QString::fromStdString(
         core::formatText(m_texts.translate("import.Summary"),

@@ -22,6 +22,15 @@ std::optional<int> positionOf(const std::string& key) {
 
 } // namespace
 
+std::optional<std::string> unusableTagPosition(const std::vector<ImportMapping>& mappings) {
+    for (const ImportMapping& m : mappings) {
+        if (positionOf(m.key) == 0) {
+            return m.key;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<ImportFormat> detectImportFormat(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);

@@ -27,6 +27,10 @@ struct ImportMapping {
 /// iCalendar file, anything else with a delimiter in its first line a CSV export. None for an empty file.
 std::optional<ImportFormat> detectImportFormat(std::string_view text);
 
+/// The first mapping key that reads as a Timewarrior tag position (one or two digits) but names no tag, since
+/// positions count from 1; none when every key is usable.
+std::optional<std::string> unusableTagPosition(const std::vector<ImportMapping>& mappings);
+
 /// Reads `text` in `format` for the trees of `document`.
 ImportSource readImport(const AdvTimerFile& document, std::string_view text, ImportFormat format,
                         const std::vector<ImportMapping>& mappings, const TimeZones& zones);

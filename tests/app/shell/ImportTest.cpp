@@ -2,6 +2,7 @@
 // the preview, the strict switch, the import and its one undo step.
 #include "AppFixture.h"
 
+#include "core/lang/Format.h"
 #include "core/model/AdvTimerFile.h"
 
 #include <QAction>
@@ -80,6 +81,15 @@ void ImportTest::previewsImportsAndOneUndoTakesItBack() {
             map->item(row, 0)->setText(QString::fromLatin1(keys[row]));
             qobject_cast<QComboBox*>(map->cellWidget(row, 1))->setCurrentIndex(row);
         }
+        // Position 0 names no tag: said, and the options stay until it is mended.
+        map->item(1, 0)->setText(QStringLiteral("0"));
+        button(dialog, "NextB")->click();
+        if (!f.prompter.wasAsked(core::formatText(f.text("import.NoPosition"), {"0"})) ||
+            button(dialog, "NextB")->isHidden()) {
+            QTest::qFail("a tag position 0 goes on to the preview", __FILE__, __LINE__);
+            return QDialog::Rejected;
+        }
+        map->item(1, 0)->setText(QStringLiteral("2"));
         dialog.show();
         QDir().mkpath(QStringLiteral(HORVIK_SCREENSHOT_DIR));
         dialog.grab().save(QStringLiteral(HORVIK_SCREENSHOT_DIR "/import-options.png"));

@@ -120,6 +120,19 @@ TEST(ImportFormat, IsFoundFromTheFirstBytes) {
     }
 }
 
+TEST(ImportFormat, ATagPositionOfZeroIsFoundAmongTheMappings) {
+    const auto first = [](std::vector<const char*> keys) {
+        std::vector<ImportMapping> mappings;
+        for (const char* k : keys) {
+            mappings.push_back({k, 0});
+        }
+        return unusableTagPosition(mappings);
+    };
+    EXPECT_EQ(first({"1", "client:", "0"}), "0");
+    EXPECT_EQ(first({"00", "2"}), "00");
+    EXPECT_EQ(first({"1", "99", "100", "0x", "client:"}), std::nullopt); // three digits or more are a prefix
+}
+
 TEST_F(ImportPlanTest, OneUndoTakesTheWholeImportBackAndLeavesChangesAroundItAlone) {
     d.setTranslator([](const std::string& k) { return "[" + k + "]"; });
     d.rename(beta, "Beta");
