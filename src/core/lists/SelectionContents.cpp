@@ -4,29 +4,111 @@
 #include "core/util/Text.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace horvik::core {
 
+namespace {
+
+// Where a category lies relative to one system's selection: on it, outside it, or below it (the slot of the
+// summary of the selection's child it lies under).
+constexpr int kOnSelection = -1;
+constexpr int kOutside = -2;
+
+struct Summary {
+    ContentEntry entry;
+    bool used = false;
+};
+
+// Every category of one system the sessions were met with, placed relative to the selection. The selected
+// subtree is placed in one walk, so the pass over the sessions looks each category up instead of climbing its
+// parents and searching the summaries.
+class Places {
+public:
+    Places(Category* selected, int systemIndex, std::vector<Summary>& summaries)
+        : m_systemIndex(systemIndex), m_summaries(summaries) {
+        if (selected == nullptr) {
+            return;
+        }
+        m_places.emplace(selected, kOnSelection);
+        for (Category* child : selected->children()) {
+            const int slot = newSummary(child);
+            child->forSubtree([&](Category* c) { m_places.emplace(c, slot); });
+        }
+    }
+
+    int of(Category* category) {
+        if (const auto found = m_places.find(category); found != m_places.end()) {
+            return found->second;
+        }
+        // Not listed in the selected subtree: outside it, unless its parents lead into it all the same.
+        int slot = kOutside;
+        Category* below = category;
+        for (Category* c = category; c != nullptr; c = c->parent()) {
+            if (const auto found = m_places.find(c); found != m_places.end()) {
+                slot = found->second == kOnSelection ? newSummary(below) : found->second;
+                break;
+            }
+            below = c;
+        }
+        m_places.emplace(category, slot);
+        return slot;
+    }
+
+private:
+    int newSummary(Category* category) {
+        m_summaries.push_back({{nullptr, category, m_systemIndex, 0}, false});
+        return static_cast<int>(m_summaries.size()) - 1;
+    }
+
+    int m_systemIndex;
+    std::vector<Summary>& m_summaries;
+    std::unordered_map<const Category*, int> m_places;
+};
+
+// The document filter lets every session through: no time span and every tree's filter on its root.
+bool filterPassesAll(const AdvTimerFile& document) {
+    if (document.timeSpan().firstDay != -1) {
+        return false;
+    }
+    for (const CatSys* system : document.systems()) {
+        if (system->filterCategory() != system->root()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<ContentEntry> selectionContents(const AdvTimerFile& document, const std::vector<Category*>& selection) {
     const std::size_t k = document.systemCount();
-    std::vector<const Category*> selected(k, nullptr);
+    std::vector<Summary> summaries;
+    std::vector<Places> places;
+    places.reserve(k);
     for (std::size_t i = 0; i < k; ++i) {
-        selected[i] = i < selection.size() && selection[i] != nullptr ? selection[i] : document.systems()[i]->root();
+        Category* selected =
+            i < selection.size() && selection[i] != nullptr ? selection[i] : document.systems()[i]->root();
+        places.emplace_back(selected, static_cast<int>(i), summaries);
     }
+    std::vector<int> slots(k, kOnSelection);
     std::vector<ContentEntry> sessions;
-    std::map<const Category*, ContentEntry> summaries;
+    const bool allPass = filterPassesAll(document);
     const double now = document.now();
     for (Period* session : document.sessions()) {
-        if (session->deleted() || !document.passesSessionFilter(session)) {
+        if (session->deleted()) {
+            continue;
+        }
+        // A session without one category per system still meets the filter's check, which reports it.
+        if ((!allPass || session->categories().size() != k) && !document.passesSessionFilter(session)) {
             continue;
         }
         bool inside = true;
         bool exact = true;
         for (std::size_t i = 0; i < k && inside; ++i) {
-            const Category* c = session->categoryOf(i);
-            inside = c != nullptr && c->isInSubtree(selected[i]);
-            exact = exact && c == selected[i];
+            slots[i] = places[i].of(session->categoryOf(i));
+            inside = slots[i] != kOutside;
+            exact = exact && slots[i] == kOnSelection;
         }
         if (!inside) {
             continue;
@@ -35,18 +117,13 @@ std::vector<ContentEntry> selectionContents(const AdvTimerFile& document, const 
             sessions.push_back({session, nullptr, -1, 0});
             continue;
         }
+        const double length = session->length(now);
         for (std::size_t i = 0; i < k; ++i) {
-            Category* c = session->categoryOf(i);
-            if (c == selected[i]) {
-                continue;
+            if (slots[i] != kOnSelection) {
+                Summary& summary = summaries[static_cast<std::size_t>(slots[i])];
+                summary.entry.length += length;
+                summary.used = true;
             }
-            while (c->parent() != selected[i]) {
-                c = c->parent();
-            }
-            ContentEntry& summary = summaries[c];
-            summary.category = c;
-            summary.systemIndex = static_cast<int>(i);
-            summary.length += session->length(now);
         }
     }
     std::sort(sessions.begin(), sessions.end(), [](const ContentEntry& a, const ContentEntry& b) {
@@ -57,8 +134,10 @@ std::vector<ContentEntry> selectionContents(const AdvTimerFile& document, const 
     });
     std::vector<ContentEntry> out = std::move(sessions);
     const std::size_t firstSummary = out.size();
-    for (const auto& [category, summary] : summaries) {
-        out.push_back(summary);
+    for (const Summary& summary : summaries) {
+        if (summary.used) {
+            out.push_back(summary.entry);
+        }
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(firstSummary), out.end(),
               [](const ContentEntry& a, const ContentEntry& b) {

@@ -3,6 +3,7 @@
 #include "TreeFixture.h"
 
 #include "core/model/Period.h"
+#include "core/time/TimeSpan.h"
 
 #include <cmath>
 
@@ -62,9 +63,12 @@ TEST_F(SelectionContentsTest, SessionsOnTheSelectionFirstThenSummariesOneLevelBe
 TEST_F(SelectionContentsTest, OnlySessionsThatPassTheFilterCountAndNoSelectionMeansTheRoot) {
     session(8, alpha, call);
     session(9, gamma, call);
+    session(-16, alpha, call); // the day before
     d.setFilterCategory(projects, gamma);
     EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"gamma=60"}));
     d.setFilterCategory(projects, projects->root());
+    EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"Alpha=120", "gamma=60"}));
+    d.setTimeSpan(static_cast<int>(SpanKind::Today), 0, 0);
     EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"Alpha=60", "gamma=60"}));
 }
 
