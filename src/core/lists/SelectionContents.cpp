@@ -4,6 +4,7 @@
 #include "core/util/Text.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace horvik::core {
@@ -79,17 +80,115 @@ bool filterPassesAll(const AdvTimerFile& document) {
     return true;
 }
 
+// Summaries by system, within a system by name.
+void sortSummaries(std::vector<ContentEntry>::iterator begin, std::vector<ContentEntry>::iterator end) {
+    std::sort(begin, end, [](const ContentEntry& a, const ContentEntry& b) {
+        if (a.systemIndex != b.systemIndex) {
+            return a.systemIndex < b.systemIndex;
+        }
+        if (const int c = text::compareNoCase(a.category->name(), b.category->name()); c != 0) {
+            return c < 0;
+        }
+        return a.category->gid() < b.category->gid();
+    });
+}
+
+// With every tree at its root and nothing filtered out, the summaries are the trees' own totals of their
+// top-level categories plus the running sessions, which those totals hold only as of their last refresh.
+// Sessions filed on every root would have to be listed one by one; they cannot exist while some tree has
+// none filed on its root itself. Then no pass over the sessions is needed; otherwise there is none.
+std::optional<std::vector<ContentEntry>> contentsAtTheRoots(const AdvTimerFile& document,
+                                                            const std::vector<Category*>& selected) {
+    const std::size_t k = document.systemCount();
+    if (k == 0 || !filterPassesAll(document)) {
+        return std::nullopt;
+    }
+    int fewestOnRoot = -1;
+    std::vector<ContentEntry> summaries;
+    std::unordered_map<const Category*, std::size_t> slotOf;
+    for (std::size_t i = 0; i < k; ++i) {
+        const Category* root = document.systems()[i]->root();
+        if (root == nullptr || selected[i] != root) {
+            return std::nullopt;
+        }
+        int onRoot = root->finishedCount;
+        for (Category* child : root->children()) {
+            onRoot -= child->finishedCount;
+            slotOf.emplace(child, summaries.size());
+            summaries.push_back({nullptr, child, static_cast<int>(i), child->finishedLength});
+        }
+        fewestOnRoot = fewestOnRoot < 0 ? onRoot : std::min(fewestOnRoot, onRoot);
+    }
+    if (fewestOnRoot != 0) {
+        return std::nullopt;
+    }
+    std::vector<bool> used(summaries.size());
+    for (std::size_t slot = 0; slot < summaries.size(); ++slot) {
+        used[slot] = summaries[slot].category->finishedCount > 0;
+    }
+    const double now = document.now();
+    std::vector<std::size_t> slots(k);
+    for (const Period* session : document.runningSessions()) {
+        if (session->deleted() || session->categories().size() != k) {
+            return std::nullopt;
+        }
+        bool inside = true;
+        bool exact = true;
+        for (std::size_t i = 0; i < k && inside; ++i) {
+            const Category* c = session->categoryOf(i);
+            const Category* root = selected[i];
+            exact = exact && c == root;
+            while (c != nullptr && c != root && c->parent() != root) {
+                c = c->parent();
+            }
+            inside = c != nullptr;
+            if (inside && c != root) {
+                const auto found = slotOf.find(c);
+                if (found == slotOf.end()) {
+                    return std::nullopt;
+                }
+                slots[i] = found->second;
+            }
+        }
+        if (exact) {
+            return std::nullopt;
+        }
+        if (!inside) {
+            continue;
+        }
+        for (std::size_t i = 0; i < k; ++i) {
+            if (session->categoryOf(i) != selected[i]) {
+                summaries[slots[i]].length += session->length(now);
+                used[slots[i]] = true;
+            }
+        }
+    }
+    std::vector<ContentEntry> out;
+    for (std::size_t slot = 0; slot < summaries.size(); ++slot) {
+        if (used[slot]) {
+            out.push_back(summaries[slot]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<ContentEntry> selectionContents(const AdvTimerFile& document, const std::vector<Category*>& selection) {
     const std::size_t k = document.systemCount();
+    std::vector<Category*> selected(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        selected[i] = i < selection.size() && selection[i] != nullptr ? selection[i] : document.systems()[i]->root();
+    }
+    if (auto atTheRoots = contentsAtTheRoots(document, selected)) {
+        sortSummaries(atTheRoots->begin(), atTheRoots->end());
+        return std::move(*atTheRoots);
+    }
     std::vector<Summary> summaries;
     std::vector<Places> places;
     places.reserve(k);
     for (std::size_t i = 0; i < k; ++i) {
-        Category* selected =
-            i < selection.size() && selection[i] != nullptr ? selection[i] : document.systems()[i]->root();
-        places.emplace_back(selected, static_cast<int>(i), summaries);
+        places.emplace_back(selected[i], static_cast<int>(i), summaries);
     }
     std::vector<int> slots(k, kOnSelection);
     std::vector<ContentEntry> sessions;
@@ -139,16 +238,7 @@ std::vector<ContentEntry> selectionContents(const AdvTimerFile& document, const 
             out.push_back(summary.entry);
         }
     }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(firstSummary), out.end(),
-              [](const ContentEntry& a, const ContentEntry& b) {
-                  if (a.systemIndex != b.systemIndex) {
-                      return a.systemIndex < b.systemIndex;
-                  }
-                  if (const int c = text::compareNoCase(a.category->name(), b.category->name()); c != 0) {
-                      return c < 0;
-                  }
-                  return a.category->gid() < b.category->gid();
-              });
+    sortSummaries(out.begin() + static_cast<std::ptrdiff_t>(firstSummary), out.end());
     return out;
 }
 
