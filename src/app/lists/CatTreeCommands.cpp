@@ -35,7 +35,28 @@ constexpr int kMenuRowStep = 16;
 } // namespace
 
 CatTreeCommands::CatTreeCommands(TCatTree& tree, CatTreeContext& context)
-    : QObject(&tree), m_tree(tree), m_context(context), m_menu(new QMenu(&tree)), m_addToMenu(new QMenu(&tree)) {
+    : QObject(&tree), m_tree(tree), m_context(context) {}
+
+QMenu* CatTreeCommands::menu() {
+    makeMenus();
+    return m_menu;
+}
+
+QMenu* CatTreeCommands::addToMenu() {
+    makeMenus();
+    return m_addToMenu;
+}
+
+bool CatTreeCommands::offersFilter() const {
+    return has({Mode::AdminTree, Mode::StatisticsTree});
+}
+
+void CatTreeCommands::makeMenus() {
+    if (m_menu != nullptr) {
+        return;
+    }
+    m_menu = new QMenu(&m_tree);
+    m_addToMenu = new QMenu(&m_tree);
     m_menu->setObjectName(QStringLiteral("CatTreeMenu"));
     m_addToMenu->setObjectName(QStringLiteral("AddToMenu"));
     m_add = addEntry("AddSub", "category.AddSub", &CatTreeCommands::addSubcategory, QKeySequence(Qt::Key_Insert));
@@ -45,7 +66,7 @@ CatTreeCommands::CatTreeCommands(TCatTree& tree, CatTreeContext& context)
     if (has({Mode::AdminTree})) {
         m_moveSessions = addEntry("MoveSessions", "category.MoveSessions", &CatTreeCommands::moveSessions, {});
     }
-    if (has({Mode::AdminTree, Mode::StatisticsTree})) {
+    if (offersFilter()) {
         m_filter = addEntry("Filter", "category.Filter", &CatTreeCommands::toggleFilter, QKeySequence(Qt::Key_F4));
     }
     m_list =
@@ -107,6 +128,7 @@ bool CatTreeCommands::filterEnabled(const core::Category& category) const {
 }
 
 void CatTreeCommands::updateMenu() {
+    makeMenus();
     // The language may have changed since the menu was made.
     for (QAction* action : m_menu->actions()) {
         action->setText(qs(text(action->property("key").toString().toLatin1().constData())));
@@ -150,6 +172,7 @@ void CatTreeCommands::popupAddTo(QPoint globalPos) {
     }
     QString name = qs(system->root()->name());
     name.replace(QStringLiteral("&"), QStringLiteral("&&"));
+    makeMenus();
     m_addTo->setText(qs(text("category.AddTo")) + QStringLiteral(" ") + name);
     m_addToMenu->popup(globalPos + QPoint(14, -7));
 }
@@ -181,10 +204,10 @@ bool CatTreeCommands::handleKey(QKeyEvent* event) {
         renameCategory();
         return true;
     case Qt::Key_F4:
-        if (m_filter != nullptr && filterEnabled(*category)) {
+        if (offersFilter() && filterEnabled(*category)) {
             toggleFilter();
         }
-        return m_filter != nullptr;
+        return offersFilter();
     case Qt::Key_F5:
         listSessions();
         return static_cast<bool>(m_context.listSessions);

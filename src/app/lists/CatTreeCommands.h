@@ -28,8 +28,10 @@ class CatTreeCommands : public QObject {
 public:
     CatTreeCommands(TCatTree& tree, CatTreeContext& context);
 
-    QMenu* menu() const { return m_menu; }
-    QMenu* addToMenu() const { return m_addToMenu; }
+    /// The context menu and the add-to menu are made when first asked for: every view and every open builds
+    /// the trees anew, and most trees never show a menu.
+    QMenu* menu();
+    QMenu* addToMenu();
 
     /// Brings the menu's entries up to date for the selected category (enabling, captions, visibility).
     void updateMenu();
@@ -65,12 +67,14 @@ private:
     core::Category* live(std::int32_t gid) const;
     std::string text(const char* key) const;
     bool filterEnabled(const core::Category& category) const;
+    void makeMenus();
     QAction* addEntry(const char* name, const char* key, void (CatTreeCommands::*slot)(), const QKeySequence& keys);
+    bool offersFilter() const;
 
     TCatTree& m_tree;
     CatTreeContext& m_context;
-    QMenu* m_menu;
-    QMenu* m_addToMenu;
+    QMenu* m_menu = nullptr;
+    QMenu* m_addToMenu = nullptr;
     QAction* m_add = nullptr;
     QAction* m_delete = nullptr;
     QAction* m_rename = nullptr;

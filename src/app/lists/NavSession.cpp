@@ -2,6 +2,7 @@
 
 #include "app/lists/CatTreeContext.h"
 #include "app/lists/SelectionLabel.h"
+#include "app/lists/StandardIcons.h"
 #include "core/model/AdvTimerFile.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ NavSession::NavSession(CatTreeContext& context, core::SelectionHistory& history,
     setObjectName(QStringLiteral("NavSession"));
     setFixedHeight(kBarHeight);
     m_back->setObjectName(QStringLiteral("BackButton"));
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIcon(keptStandardIcon(*style(), QStyle::SP_ArrowBack));
     m_back->setGeometry(10, 1, 22, 22);
     m_back->setEnabled(false);
     m_back->setFocusPolicy(Qt::NoFocus);

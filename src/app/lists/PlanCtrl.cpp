@@ -207,14 +207,17 @@ void PlanCtrl::paintCell(QPainter& painter, int row, int column, int left, int y
         }
         const QFontMetrics metrics = painter.fontMetrics();
         const auto fitted = core::fittedCategoryPath(
-            *c, [&metrics](const std::string& s) { return metrics.horizontalAdvance(QString::fromStdString(s)); },
+            *c,
+            [this, &painter, &metrics](const std::string& s) {
+                return m_widths.of(painter.font(), metrics, QString::fromStdString(s));
+            },
             cell.width());
         painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         metrics.elidedText(QString::fromStdString(fitted.text), Qt::ElideRight, cell.width()));
+                         m_widths.elidedRight(painter.font(), metrics, QString::fromStdString(fitted.text), cell.width()));
         return;
     }
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+                     m_widths.elidedRight(painter.font(), painter.fontMetrics(), text, cell.width()));
 }
 
 QString PlanCtrl::cutText(int section, int row) const {

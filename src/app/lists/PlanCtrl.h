@@ -2,6 +2,7 @@
 
 #include "app/lists/DialogRunner.h"
 #include "app/lists/GridCtrl.h"
+#include "app/lists/TextWidths.h"
 #include "core/model/DocView.h"
 
 #include <cstdint>
@@ -117,6 +118,7 @@ private:
     std::size_t m_treeCount = 0;
     bool m_selecting = false;
     bool m_documentGone = false;
+    TextWidths m_widths;
     std::vector<core::Plan*> m_rows;
     std::unique_ptr<PlanView> m_view;
 };

@@ -152,7 +152,7 @@ int TCatTree::numberColumnWidth() const {
     const core::AdvTimerFile& doc = m_context->document();
     for (int row = 0; row < m_rows.count(); ++row) {
         if (const core::Category* category = m_rows.category(row)) {
-            const int text = fm.horizontalAdvance(qs(core::treeNumberText(doc, *category, m_displayMode)));
+            const int text = m_widths.of(viewport()->font(), fm, qs(core::treeNumberText(doc, *category, m_displayMode)));
             width = std::max(width, text + kNumberPadding);
         }
     }
@@ -356,12 +356,13 @@ void TCatTree::paintCell(QPainter& painter, int row, int column, int left, int y
     const QString text = qs(core::treeNumberText(m_context->document(), *category, m_displayMode));
     const QRect cell(QPoint(left, y + 1), QPoint(right, y + rowHeight() - 1));
     // A running total that just grew a digit widens the column once painting is over.
-    if (!m_numberFitQueued && painter.fontMetrics().horizontalAdvance(text) + kNumberPadding > m_numberWidth) {
+    const QFontMetrics fm = painter.fontMetrics();
+    if (!m_numberFitQueued && m_widths.of(painter.font(), fm, text) + kNumberPadding > m_numberWidth) {
         m_numberFitQueued = true;
         QMetaObject::invokeMethod(this, &TCatTree::fitNumberColumn, Qt::QueuedConnection);
     }
     painter.drawText(cell, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+                     m_widths.elidedRight(painter.font(), fm, text, cell.width()));
 }
 
 void TCatTree::paintName(QPainter& painter, int row, int left, int y, int right) {
@@ -405,7 +406,7 @@ void TCatTree::paintName(QPainter& painter, int row, int left, int y, int right)
     const QString name = qs(category->name());
     const QFontMetrics fm = painter.fontMetrics();
     const int x = g.textX;
-    const int textWidth = fm.horizontalAdvance(name);
+    const int textWidth = m_widths.of(painter.font(), fm, name);
     item.fits = right - x >= textWidth;
     const bool highlighted = row == selectedIndex() || (m_dragging && item.gid == m_draggedGid);
     const QPalette& pal = palette();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lists/ColListCtrl.h"
+#include "app/lists/TextWidths.h"
 #include "core/lists/CatTreeRows.h"
 #include "core/model/DocView.h"
 
@@ -130,6 +131,7 @@ private:
     int m_displayMode = 0;
     bool m_narrow = false;
     int m_numberWidth = 0;
+    mutable TextWidths m_widths;
     bool m_numberFitQueued = false;
     bool m_enabledWhenWide = true;
     int m_hoverRow = -1;

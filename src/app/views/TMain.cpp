@@ -1,6 +1,7 @@
 #include "app/views/TMain.h"
 
 #include "app/lists/AppTexts.h"
+#include "app/lists/StandardIcons.h"
 #include "app/shell/ViewFrame.h"
 #include "app/views/ViewHost.h"
 #include "core/model/AdvTimerFile.h"
@@ -160,7 +161,7 @@ void TMain::refresh() {
         auto* icon = new QLabel(line);
         const bool running = notice.kind == core::MainNotice::Kind::RunningSession;
         const QStyle::StandardPixmap pixmap = running ? QStyle::SP_MediaPlay : QStyle::SP_MessageBoxWarning;
-        icon->setPixmap(style()->standardIcon(pixmap).pixmap(kIconSize, kIconSize));
+        icon->setPixmap(keptStandardIcon(*style(), pixmap).pixmap(kIconSize, kIconSize));
         icon->setFixedSize(kIconSize, kIconSize);
         icon->setAlignment(Qt::AlignTop);
         auto* text = new NoticeLabel(toQt(notice.text), line);

@@ -3,6 +3,7 @@
 #include "TreeFixture.h"
 
 #include "core/model/Period.h"
+#include "core/time/TimeSpan.h"
 
 #include <cmath>
 
@@ -62,9 +63,12 @@ TEST_F(SelectionContentsTest, SessionsOnTheSelectionFirstThenSummariesOneLevelBe
 TEST_F(SelectionContentsTest, OnlySessionsThatPassTheFilterCountAndNoSelectionMeansTheRoot) {
     session(8, alpha, call);
     session(9, gamma, call);
+    session(-16, alpha, call); // the day before
     d.setFilterCategory(projects, gamma);
     EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"gamma=60"}));
     d.setFilterCategory(projects, projects->root());
+    EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"Alpha=120", "gamma=60"}));
+    d.setTimeSpan(static_cast<int>(SpanKind::Today), 0, 0);
     EXPECT_EQ(contents(nullptr, call), (std::vector<std::string>{"Alpha=60", "gamma=60"}));
 }
 
@@ -72,6 +76,24 @@ TEST_F(SelectionContentsTest, ARunningSessionCountsUntilNow) {
     Period* running = d.newSession(clock.now() - 1.0 / 24, {alpha, call});
     d.addSession(running);
     EXPECT_EQ(contents(projects->root(), call), (std::vector<std::string>{"Alpha=60"}));
+}
+
+TEST_F(SelectionContentsTest, AtTheRootsRunningSessionsCountAndSessionsOnEveryRootAreListed) {
+    session(8, alpha, call);
+    Period* running = d.newSession(clock.now() - 1.0 / 24, {alpha, call});
+    d.addSession(running);
+    Category* const projectRoot = projects->root();
+    Category* const callRoot = calls->root();
+    EXPECT_EQ(contents(projectRoot, callRoot), (std::vector<std::string>{"Alpha=120", "Call=120"}));
+    session(9, projectRoot, call); // on one root only: a summary in the other tree
+    EXPECT_EQ(contents(projectRoot, callRoot), (std::vector<std::string>{"Alpha=120", "Call=180"}));
+    session(10, projectRoot, callRoot, 0.5);
+    EXPECT_EQ(contents(projectRoot, callRoot), (std::vector<std::string>{"session@10", "Alpha=120", "Call=180"}));
+    d.deleteSessions({running});
+    Period* onEveryRoot = d.newSession(clock.now() - 1.0 / 24, {projectRoot, callRoot});
+    d.addSession(onEveryRoot);
+    EXPECT_EQ(contents(projectRoot, callRoot),
+              (std::vector<std::string>{"session@11", "session@10", "Alpha=60", "Call=120"}));
 }
 
 TEST(SelectionHistory, GrowsOnlyByNewSelectionsAndStepsBack) {
