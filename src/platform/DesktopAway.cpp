@@ -5,6 +5,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QGuiApplication>
 
 #include <unistd.h>
@@ -48,6 +49,15 @@ QString loginSessionPath(const QDBusConnection& system) {
     return path;
 }
 
+// A yes or no the service answered: a method's boolean, or a property's value as Properties.Get wraps it.
+bool answeredYes(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return false;
+    }
+    const QVariant value = reply.arguments().front();
+    return value.canConvert<QDBusVariant>() ? qvariant_cast<QDBusVariant>(value).variant().toBool() : value.toBool();
+}
+
 } // namespace
 
 DBusIdleSource::DBusIdleSource(QDBusConnection bus, QString service, QString path, QString interface, QString method)
@@ -78,6 +88,21 @@ DesktopAwayWatch::DesktopAwayWatch(QDBusConnection session, QDBusConnection syst
     }
     session.connect({}, QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
                     QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
+    // A screen locked before the program started signals nothing until it is unlocked: ask how things stand.
+    if (session.isConnected()) {
+        const struct {
+            const char* service;
+            const char* path;
+        } savers[] = {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
+                      {"org.freedesktop.ScreenSaver", "/ScreenSaver"},
+                      {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"}};
+        for (const auto& saver : savers) {
+            m_screenSaver = m_screenSaver || answeredYes(call(session, QString::fromLatin1(saver.service),
+                                                              QString::fromLatin1(saver.path),
+                                                              QString::fromLatin1(saver.service),
+                                                              QStringLiteral("GetActive"), {}, kSetupTimeoutMs));
+        }
+    }
     if (!system.isConnected()) {
         return;
     }
@@ -88,6 +113,9 @@ DesktopAwayWatch::DesktopAwayWatch(QDBusConnection session, QDBusConnection syst
         const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
         system.connect(kLogind, sessionPath, sessionInterface, QStringLiteral("Lock"), this, SLOT(sessionLocked()));
         system.connect(kLogind, sessionPath, sessionInterface, QStringLiteral("Unlock"), this, SLOT(sessionUnlocked()));
+        m_locked = answeredYes(call(system, kLogind, sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {sessionInterface, QStringLiteral("LockedHint")},
+                                    kSetupTimeoutMs));
     }
 }
 

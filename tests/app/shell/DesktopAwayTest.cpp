@@ -43,6 +43,23 @@ public Q_SLOTS:
     }
 };
 
+// A login session whose screen was locked before the program started.
+class FakeSession : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
+    Q_PROPERTY(bool LockedHint READ lockedHint)
+public:
+    bool lockedHint() const { return true; }
+};
+
+// A screensaver already running.
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public Q_SLOTS:
+    bool GetActive() { return true; }
+};
+
 const QString kConfig = QStringLiteral(R"(<busconfig>
   <type>session</type>
   <listen>unix:dir=%1</listen>
@@ -65,6 +82,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void idleTimeComesFromTheFirstServiceOnTheBus();
     void screensaverLockAndSleepSignalsMakeTheUserAway();
+    void aLockOrScreensaverFromBeforeTheStartCountsAtOnce();
 
 private:
     void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& args);
@@ -174,6 +192,44 @@ void DesktopAwayTest::screensaverLockAndSleepSignalsMakeTheUserAway() {
     emitSignal(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForSleep"), {false});
     QTRY_VERIFY(!watch.away());
     services().unregisterService(QStringLiteral("org.freedesktop.login1"));
+}
+
+void DesktopAwayTest::aLockOrScreensaverFromBeforeTheStartCountsAtOnce() {
+    auto* logind = new FakeLogind;
+    auto* lockedSession = new FakeSession;
+    for (QObject* fake : std::initializer_list<QObject*>{logind, lockedSession}) {
+        fake->moveToThread(&m_fakes);
+    }
+    const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/_31");
+    const auto done = qScopeGuard([=] {
+        QDBusConnection(QStringLiteral("services")).unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        QDBusConnection(QStringLiteral("services")).unregisterObject(sessionPath);
+        logind->deleteLater();
+        lockedSession->deleteLater();
+    });
+    QVERIFY(
+        services().registerObject(QStringLiteral("/org/freedesktop/login1"), logind, QDBusConnection::ExportAllSlots));
+    QVERIFY(services().registerObject(sessionPath, lockedSession, QDBusConnection::ExportAllProperties));
+    QVERIFY(services().registerService(QStringLiteral("org.freedesktop.login1")));
+    {
+        platform::DesktopAwayWatch watch(client(), client());
+        QVERIFY(watch.away());
+        emitSignal(sessionPath, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Unlock"), {});
+        QTRY_VERIFY(!watch.away());
+    }
+    services().unregisterService(QStringLiteral("org.freedesktop.login1"));
+
+    auto* saver = new FakeScreenSaver;
+    saver->moveToThread(&m_fakes);
+    const auto gone = qScopeGuard([saver] {
+        QDBusConnection(QStringLiteral("services")).unregisterObject(QStringLiteral("/ScreenSaver"));
+        saver->deleteLater();
+    });
+    QVERIFY(services().registerObject(QStringLiteral("/ScreenSaver"), saver, QDBusConnection::ExportAllSlots));
+    QVERIFY(services().registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    platform::DesktopAwayWatch watch(client(), client());
+    QVERIFY(watch.away());
+    services().unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
 }
 
 HORVIK_TEST_MAIN(new DesktopAwayTest)
