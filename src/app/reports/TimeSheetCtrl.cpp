@@ -61,14 +61,10 @@ void TimeSheetCtrl::rebuild(const std::vector<int>& detail, double date, int wee
     } else {
         dayWidths = {5, 100, 100, 100, 100, 100, 5, 120};
     }
-    if (!m_hasFinished || m_finishedAt != m_doc.changes() || m_finishedDetail != detail || m_finishedDate != date ||
-        m_finishedWeeks != weeks) {
+    SumsKey key{m_doc.changes(), detail, date, weeks};
+    if (m_finishedFor != key) {
         m_finished = core::finishedTimesheetSums(m_doc, detail, date, weeks);
-        m_finishedAt = m_doc.changes();
-        m_finishedDetail = detail;
-        m_finishedDate = date;
-        m_finishedWeeks = weeks;
-        m_hasFinished = true;
+        m_finishedFor = std::move(key);
     }
     m_sheet = core::timesheetWithRunning(m_finished, m_doc, m_doc.now());
     const std::size_t categories = m_sheet.shownTrees.size();

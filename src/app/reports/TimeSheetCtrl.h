@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -57,12 +58,15 @@ private:
     core::Timesheet m_sheet;
     // The finished sessions' sums and what they were computed for: a refresh while nothing changed adds only
     // the running sessions to them.
+    struct SumsKey {
+        std::uint64_t changes = 0;
+        std::vector<int> detail;
+        double date = -1;
+        int weeks = 0;
+        bool operator==(const SumsKey&) const = default;
+    };
     core::TimesheetSums m_finished;
-    std::uint64_t m_finishedAt = 0;
-    std::vector<int> m_finishedDetail;
-    double m_finishedDate = -1;
-    int m_finishedWeeks = 0;
-    bool m_hasFinished = false;
+    std::optional<SumsKey> m_finishedFor;
     std::unique_ptr<core::TimesheetTexts> m_cells;
     int m_sortColumn = 0;
 };
