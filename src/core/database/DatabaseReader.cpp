@@ -163,13 +163,19 @@ std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::
     }
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
-        if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
-            return w.offset() - 8;
-        }
         if (prefetch) {
             prefetchNext(ahead, end);
         }
         try {
+            // Outside merge mode most records are sessions as every save writes them: checked and read in one
+            // pass. Any other record is checked whole first, then applied.
+            if (prefetch && applyCommonSession(w.offset(), end)) {
+                w.next();
+                continue;
+            }
+            if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
+                return w.offset() - 8;
+            }
             if (applyRecord(w)) {
                 w.next();
             }
@@ -655,6 +661,67 @@ void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
     if (!listed->stopped() && m_doc.currentSession() == nullptr && gid == m_remembered) {
         m_doc.setCurrentSession(listed);
     }
+}
+
+bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
+    const std::size_t trees = m_doc.systemCount();
+    const std::size_t limit = std::min(end, m_buffer->size());
+    if (trees == 0 || trees > CategoryList::kInline || limit < at + 8) {
+        return false;
+    }
+    const std::uint8_t* p = m_buffer->data() + at;
+    if (bytes::getU32(p + 4) != tags::kSessionRecord) {
+        return false;
+    }
+    // Header, gid and start, then the stop of a finished session, then one reference per tree.
+    constexpr std::size_t kHead = 8 + 12 + 16;
+    const auto len = static_cast<std::size_t>(static_cast<std::uint32_t>(bytes::getI32(p)));
+    const std::size_t running = kHead + 12 * trees;
+    const bool stopped = len == running + 16;
+    if ((len != running && !stopped) || len > limit - at) {
+        return false;
+    }
+    const auto header = [](const std::uint8_t* f, std::int32_t n, std::uint32_t tag) {
+        return bytes::getI32(f) == n && bytes::getU32(f + 4) == tag;
+    };
+    if (!header(p + 8, 12, tags::kGid) || !header(p + 20, 16, tags::kStart) ||
+        (stopped && !header(p + kHead, 16, tags::kStop))) {
+        return false;
+    }
+    const std::uint8_t* refs = p + (stopped ? kHead + 16 : kHead);
+    for (std::size_t i = 0; i < trees; ++i) {
+        if (!header(refs + 12 * i, 12, tags::kMainRef)) {
+            return false;
+        }
+    }
+    // The record frames and every field has its kind's size: from here on a failure is a record that does not
+    // apply, as the general reader would find it.
+    Category* categories[CategoryList::kInline];
+    for (std::size_t i = 0; i < trees; ++i) {
+        categories[i] = sessionCategory(bytes::getI32(refs + 12 * i + 8));
+        if (categories[i]->system() != m_doc.systems()[i]) {
+            throw Error();
+        }
+    }
+    const std::int32_t gid = bytes::getI32(p + 16);
+    Period* session = m_doc.makeLoadedSession();
+    session->setStartRaw(bytes::getDouble(p + 28));
+    if (stopped) {
+        session->setStopRaw(bytes::getDouble(p + kHead + 8));
+    }
+    for (std::size_t i = 0; i < trees; ++i) {
+        session->categories().push_back(categories[i]);
+    }
+    // The registry keeps every gid of the file from being drawn again.
+    if (gid < 0 || !m_doc.registerNew(gid, session)) {
+        m_doc.discardLoadedSession(session);
+        throw Error();
+    }
+    m_doc.listSession(session, false);
+    if (!stopped && m_doc.currentSession() == nullptr && gid == m_remembered) {
+        m_doc.setCurrentSession(session);
+    }
+    return true;
 }
 
 void DatabaseReader::readTodo(ZolMemWalker& w) {

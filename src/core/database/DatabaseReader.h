@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +69,10 @@ private:
     void readCategory(ZolMemWalker& w);
     void readSession(ZolMemWalker& w);
     void readLoadedSession(const ZolMemWalker& w);
+    /// Applies the record at data offset `at` when it is a session in the layout every save writes (gid, start,
+    /// the stop of a finished session, one reference per tree), checking its frames while reading it; returns
+    /// false, having changed nothing, for any other record.
+    bool applyCommonSession(std::size_t at, std::size_t end);
     void readTodo(ZolMemWalker& w);
     void readChangeTodo(ZolMemWalker& w);
     void readRename(ZolMemWalker& w);
