@@ -464,15 +464,26 @@ bool readTodoField(Plan* item, const ZolMemWalker& f) {
 } // namespace
 
 Category* DatabaseReader::sessionCategory(std::int32_t gid) {
-    auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
-    if (slot.first == gid && gid >= 0) {
-        return slot.second;
+    auto& slot = m_cache[cacheIndex(gid)];
+    if (slot.gid == gid && gid >= 0) {
+        return slot.category;
     }
     auto* c = as<Category>(m_doc, gid);
     if (c == nullptr) {
         throw Error();
     }
-    slot = {gid, c};
+    slot = {gid, m_doc.systemIndex(c->system()), c};
+    return c;
+}
+
+Category* DatabaseReader::lookUpCategoryIn(std::int32_t gid, std::size_t tree) {
+    Category* c = sessionCategory(gid);
+    // A category from another tree in a slot is damage: every later write would name a category the tree does
+    // not hold.
+    if (tree >= m_doc.systemCount() || c->system() != m_doc.systems()[tree]) {
+        throw Error();
+    }
+    m_cache[cacheIndex(gid)].tree = static_cast<std::int32_t>(tree);
     return c;
 }
 
@@ -505,6 +516,7 @@ void DatabaseReader::readCatSys(ZolMemWalker& w) {
         applyChildren(w, true);
     }
     m_doc.appendSystem(system);
+    forgetCachedCategories(); // the cache holds the trees' indexes
 }
 
 void DatabaseReader::readCategory(ZolMemWalker& w) {
@@ -698,10 +710,7 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     // apply, as the general reader would find it.
     Category* categories[CategoryList::kInline];
     for (std::size_t i = 0; i < trees; ++i) {
-        categories[i] = sessionCategory(bytes::getI32(refs + 12 * i + 8));
-        if (categories[i]->system() != m_doc.systems()[i]) {
-            throw Error();
-        }
+        categories[i] = sessionCategoryIn(bytes::getI32(refs + 12 * i + 8), i);
     }
     const std::int32_t gid = bytes::getI32(p + 16);
     Period* session = m_doc.makeLoadedSession();
@@ -709,9 +718,7 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     if (stopped) {
         session->setStopRaw(bytes::getDouble(p + kHead + 8));
     }
-    for (std::size_t i = 0; i < trees; ++i) {
-        session->categories().push_back(categories[i]);
-    }
+    session->categories().assign(categories, trees);
     // The registry keeps every gid of the file from being drawn again.
     if (gid < 0 || !m_doc.registerNew(gid, session)) {
         m_doc.discardLoadedSession(session);
@@ -846,7 +853,6 @@ void DatabaseReader::readMove(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readDelete(ZolMemWalker& w) {
-    forgetCachedCategories();
     GidObj* object = nullptr;
     for (auto f = w.enter(); f.valid(); f.next()) {
         if (f.tag() == tags::kMainRef) {
@@ -865,6 +871,9 @@ void DatabaseReader::readDelete(ZolMemWalker& w) {
     }
     if (object->kind() == GidObj::Kind::CatSys) {
         throw Error(); // systems are never deleted by a record
+    }
+    if (object->kind() == GidObj::Kind::Category) {
+        forgetCachedCategories(); // the category and its subtree are freed
     }
     const std::int32_t gid = object->gid();
     if (m_doc.merge().replaying) {

@@ -89,7 +89,15 @@ private:
     /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
     /// load from missing the processor cache three times per session.
     Category* sessionCategory(std::int32_t gid);
-    void forgetCachedCategories() { m_cache.fill({-1, nullptr}); }
+    /// As sessionCategory, for the reference in slot `tree` of a session, which must name a category of that tree.
+    Category* sessionCategoryIn(std::int32_t gid, std::size_t tree) {
+        const CachedCategory& slot = m_cache[cacheIndex(gid)];
+        return slot.gid == gid && slot.tree == static_cast<std::int32_t>(tree) ? slot.category
+                                                                               : lookUpCategoryIn(gid, tree);
+    }
+    Category* lookUpCategoryIn(std::int32_t gid, std::size_t tree);
+    void forgetCachedCategories() { m_cache.fill({-1, -1, nullptr}); }
+    static std::size_t cacheIndex(std::int32_t gid) { return (static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24; }
 
     /// Applies the container records inside the record w stands on.
     void applyChildren(ZolMemWalker& w, bool containersOnly);
@@ -97,7 +105,12 @@ private:
     ZolMem* m_buffer = nullptr;
     std::vector<ZolMemWalker*> m_enclosing; // walkers standing on the containers the walk is inside
     bool m_moveRefused = false;
-    std::array<std::pair<std::int32_t, Category*>, 256> m_cache;
+    struct CachedCategory {
+        std::int32_t gid;
+        std::int32_t tree; // the index of its category system when cached; -1 when none
+        Category* category;
+    };
+    std::array<CachedCategory, 256> m_cache;
 };
 
 } // namespace horvik::core

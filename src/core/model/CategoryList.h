@@ -35,6 +35,14 @@ public:
     Category* operator[](std::size_t i) const { return data()[i]; }
 
     void clear() { m_size = 0; }
+    /// Replaces the contents with the n categories at `from`.
+    void assign(Category* const* from, std::size_t n) {
+        if (n > capacity()) {
+            grow(n);
+        }
+        std::copy_n(from, n, data());
+        m_size = n;
+    }
 
     void push_back(Category* c) {
         if (m_size == capacity()) {
