@@ -97,7 +97,7 @@ private:
     }
     Category* lookUpCategoryIn(std::int32_t gid, std::size_t tree);
     void forgetCachedCategories() { m_cache.fill({-1, -1, nullptr}); }
-    static std::size_t cacheIndex(std::int32_t gid) { return (static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24; }
+    static std::size_t cacheIndex(std::int32_t gid) { return (static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 22; }
 
     /// Applies the container records inside the record w stands on.
     void applyChildren(ZolMemWalker& w, bool containersOnly);
@@ -110,7 +110,8 @@ private:
         std::int32_t tree; // the index of its category system when cached; -1 when none
         Category* category;
     };
-    std::array<CachedCategory, 256> m_cache;
+    // Room for a few hundred categories without many of them sharing a slot (16 KB).
+    std::array<CachedCategory, 1024> m_cache;
 };
 
 } // namespace horvik::core
