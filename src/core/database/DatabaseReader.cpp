@@ -708,7 +708,7 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     }
     // The record frames and every field has its kind's size: from here on a failure is a record that does not
     // apply, as the general reader would find it.
-    Category* categories[CategoryList::kInline];
+    std::array<Category*, CategoryList::kInline> categories{};
     for (std::size_t i = 0; i < trees; ++i) {
         categories[i] = sessionCategoryIn(bytes::getI32(refs + 12 * i + 8), i);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -35,12 +37,13 @@ public:
     Category* operator[](std::size_t i) const { return data()[i]; }
 
     void clear() { m_size = 0; }
-    /// Replaces the contents with the n categories at `from`.
-    void assign(Category* const* from, std::size_t n) {
-        if (n > capacity()) {
-            grow(n);
-        }
-        std::copy_n(from, n, data());
+    /// Replaces the contents with the first n (at most kInline) of `from`: a copy of fixed size, which the
+    /// compiler turns into a few moves, for the load's sessions.
+    void assign(const std::array<Category*, kInline>& from, std::size_t n) {
+        assert(n <= kInline && "more categories than fit inline");
+        m_heap.reset();
+        m_heapCapacity = 0;
+        std::copy(from.begin(), from.end(), m_inline);
         m_size = n;
     }
 
