@@ -153,6 +153,11 @@ std::size_t DatabaseReader::applyWholeRecords(ZolMem& buffer) {
 std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::size_t to, bool onlyWhole) {
     m_buffer = &buffer;
     m_enclosing.clear();
+    if (m_doc.merge().replaying) {
+        m_doc.abandonLoadTotals();
+    } else if (from == 0 && m_doc.objectCount() == 0) {
+        m_doc.beginLoadTotals(); // a load, not another copy's records taken in by a save
+    }
     ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
     std::size_t end = to + 8;
     // Merge mode removes records from the buffer as it goes, which would move the bytes under the lookahead.
@@ -511,6 +516,9 @@ void DatabaseReader::readCatSys(ZolMemWalker& w) {
         throw Error();
     }
     system->setUsersFlag(flag);
+    if (!m_doc.sessions().empty()) {
+        m_doc.abandonLoadTotals(); // the sessions read so far get the new tree's root
+    }
     // The root's record travels inside the system's record when a system is added to a database.
     if (!nested.empty()) {
         applyChildren(w, true);
@@ -560,11 +568,15 @@ void DatabaseReader::readCategory(ZolMemWalker& w) {
         parentCategory->insertChild(category);
     } else {
         forgetCachedCategories(); // an earlier root and its tree are freed
+        if (!m_doc.sessions().empty()) {
+            m_doc.abandonLoadTotals(); // the sessions filed in that tree move to the new root
+        }
         m_doc.setSystemRoot(parentSystem, category);
     }
 }
 
 void DatabaseReader::readSession(ZolMemWalker& w) {
+    m_doc.abandonLoadTotals();
     if (!m_doc.merge().replaying) {
         readLoadedSession(w);
         return;
@@ -728,6 +740,18 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     if (!stopped && m_doc.currentSession() == nullptr && gid == m_remembered) {
         m_doc.setCurrentSession(session);
     }
+    if (m_doc.buildingLoadTotals()) {
+        // While its categories are at hand: what fullCalc adds for it when nothing is filtered.
+        session->inFiltered = true;
+        if (stopped) {
+            const double length = session->stop() - session->start();
+            for (std::size_t i = 0; i < trees; ++i) {
+                categories[i]->finishedLength += length;
+                categories[i]->finishedCount += 1;
+            }
+        }
+        m_doc.countLoadTotals();
+    }
     return true;
 }
 
@@ -853,6 +877,7 @@ void DatabaseReader::readMove(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readDelete(ZolMemWalker& w) {
+    m_doc.abandonLoadTotals();
     GidObj* object = nullptr;
     for (auto f = w.enter(); f.valid(); f.next()) {
         if (f.tag() == tags::kMainRef) {
@@ -893,6 +918,7 @@ void DatabaseReader::readDelete(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readChangeSession(ZolMemWalker& w) {
+    m_doc.abandonLoadTotals();
     auto f = w.enter();
     while (f.valid() && f.tag() != tags::kMainRef) {
         f.next();

@@ -69,6 +69,7 @@ void AdvTimerFile::clear() {
     m_merge.clear();
     m_merge.replaying = false;
     abandonMerge();
+    abandonLoadTotals();
     m_systems.clear();
     m_usersTreeIndex = -2;
     m_rebooked.clear();

@@ -144,7 +144,33 @@ void sumIntoParents(Category* category) {
 
 } // namespace
 
+bool AdvTimerFile::filtersNothing() const {
+    return m_timeSpan.firstDay == -1 && std::all_of(m_systems.begin(), m_systems.end(),
+                                                    [](const CatSys* s) { return s->filterCategory() == s->root(); });
+}
+
+void AdvTimerFile::fullCalcAfterLoad() {
+    const bool built = m_loadTotals.building && m_loadTotals.sessions == m_sessions.size() && filtersNothing();
+    if (!built) {
+        fullCalc();
+        return;
+    }
+    m_loadTotals = {};
+    // Each category holds its own sessions' finished time, as fullCalc would have added it: in session order,
+    // every session passing.
+    markFilterSubtrees();
+    m_filtered.assign(m_sessions.begin(), m_sessions.end());
+    for (CatSys* system : m_systems) {
+        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
+            sumIntoParents(system->root());
+        }
+    }
+    m_indexesDirty = true;
+    recomputeRunning();
+}
+
 void AdvTimerFile::fullCalc() {
+    m_loadTotals = {};
     markFilterSubtrees();
     for (CatSys* system : m_systems) {
         if (system->root() == nullptr) {
@@ -169,10 +195,7 @@ void AdvTimerFile::fullCalc() {
             }
         }
     };
-    const bool filtersNothing =
-        m_timeSpan.firstDay == -1 && std::all_of(m_systems.begin(), m_systems.end(),
-                                                 [](const CatSys* s) { return s->filterCategory() == s->root(); });
-    if (filtersNothing) {
+    if (filtersNothing()) {
         // What a load leaves: every session passes, so none needs the filter's tests.
         m_filtered.assign(m_sessions.begin(), m_sessions.end());
         for (Period* s : m_sessions) {
