@@ -169,15 +169,25 @@ std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
         if (prefetch) {
-            prefetchNext(ahead, end);
-        }
-        try {
             // Outside merge mode most records are sessions as every save writes them: checked and read in one
-            // pass. Any other record is checked whole first, then applied.
-            if (prefetch && applyCommonSession(w.offset(), end)) {
-                w.next();
+            // pass each, one after another, without the walker.
+            std::size_t at = w.offset();
+            try {
+                for (std::size_t len; at < end && (len = applyCommonSession(at, end)) != 0; at += len) {
+                    prefetchNext(ahead, end);
+                }
+            } catch (const Error&) {
+                m_failedAt = at - 8;
+                throw;
+            }
+            if (at != w.offset()) {
+                w = ZolMemWalker::from(buffer, at - 8).enter();
                 continue;
             }
+            prefetchNext(ahead, end);
+        }
+        // Any other record is checked whole first, then applied.
+        try {
             if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
                 return w.offset() - 8;
             }
@@ -687,15 +697,15 @@ void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
     }
 }
 
-bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
+std::size_t DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     const std::size_t trees = m_doc.systemCount();
     const std::size_t limit = std::min(end, m_buffer->size());
     if (trees == 0 || trees > CategoryList::kInline || limit < at + 8) {
-        return false;
+        return 0;
     }
     const std::uint8_t* p = m_buffer->data() + at;
     if (bytes::getU32(p + 4) != tags::kSessionRecord) {
-        return false;
+        return 0;
     }
     // Header, gid and start, then the stop of a finished session, then one reference per tree.
     constexpr std::size_t kHead = 8 + 12 + 16;
@@ -703,19 +713,19 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
     const std::size_t running = kHead + 12 * trees;
     const bool stopped = len == running + 16;
     if ((len != running && !stopped) || len > limit - at) {
-        return false;
+        return 0;
     }
     const auto header = [](const std::uint8_t* f, std::int32_t n, std::uint32_t tag) {
         return bytes::getI32(f) == n && bytes::getU32(f + 4) == tag;
     };
     if (!header(p + 8, 12, tags::kGid) || !header(p + 20, 16, tags::kStart) ||
         (stopped && !header(p + kHead, 16, tags::kStop))) {
-        return false;
+        return 0;
     }
     const std::uint8_t* refs = p + (stopped ? kHead + 16 : kHead);
     for (std::size_t i = 0; i < trees; ++i) {
         if (!header(refs + 12 * i, 12, tags::kMainRef)) {
-            return false;
+            return 0;
         }
     }
     // The record frames and every field has its kind's size: from here on a failure is a record that does not
@@ -752,7 +762,7 @@ bool DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
         }
         m_doc.countLoadTotals();
     }
-    return true;
+    return len;
 }
 
 void DatabaseReader::readTodo(ZolMemWalker& w) {

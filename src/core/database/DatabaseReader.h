@@ -71,8 +71,8 @@ private:
     void readLoadedSession(const ZolMemWalker& w);
     /// Applies the record at data offset `at` when it is a session in the layout every save writes (gid, start,
     /// the stop of a finished session, one reference per tree), checking its frames while reading it; returns
-    /// false, having changed nothing, for any other record.
-    bool applyCommonSession(std::size_t at, std::size_t end);
+    /// its length, or 0, having changed nothing, for any other record.
+    std::size_t applyCommonSession(std::size_t at, std::size_t end);
     void readTodo(ZolMemWalker& w);
     void readChangeTodo(ZolMemWalker& w);
     void readRename(ZolMemWalker& w);
