@@ -124,7 +124,7 @@ constexpr int kPrefetchAhead = 8;
 
 } // namespace
 
-void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
+inline void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
     const std::uint8_t* d = m_buffer->data();
     if (ahead >= end || end > m_buffer->size() || end - ahead < 8) {
         ahead = end;
