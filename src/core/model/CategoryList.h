@@ -38,13 +38,11 @@ public:
 
     void clear() { m_size = 0; }
     /// Replaces the contents with the first n (at most kInline) of `from`: a copy of fixed size, which the
-    /// compiler turns into a few moves, for the load's sessions.
+    /// compiler turns into a few moves, for the load's sessions. Every list has room for kInline categories.
     void assign(const std::array<Category*, kInline>& from, std::size_t n) {
         assert(n <= kInline && "more categories than fit inline");
-        m_heap.reset();
-        m_heapCapacity = 0;
-        std::copy(from.begin(), from.end(), m_inline);
-        m_size = n;
+        std::copy(from.begin(), from.end(), data());
+        m_size = static_cast<decltype(m_size)>(n);
     }
 
     void push_back(Category* c) {
