@@ -124,7 +124,7 @@ constexpr int kPrefetchAhead = 8;
 
 } // namespace
 
-void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
+inline void DatabaseReader::prefetchNext(std::size_t& ahead, std::size_t end) const {
     const std::uint8_t* d = m_buffer->data();
     if (ahead >= end || end > m_buffer->size() || end - ahead < 8) {
         ahead = end;
@@ -153,6 +153,11 @@ std::size_t DatabaseReader::applyWholeRecords(ZolMem& buffer) {
 std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::size_t to, bool onlyWhole) {
     m_buffer = &buffer;
     m_enclosing.clear();
+    if (m_doc.merge().replaying) {
+        m_doc.abandonLoadTotals();
+    } else if (from == 0 && m_doc.objectCount() == 0) {
+        m_doc.beginLoadTotals(); // a load, not another copy's records taken in by a save
+    }
     ZolMemWalker w = ZolMemWalker::from(buffer, from).enter();
     std::size_t end = to + 8;
     // Merge mode removes records from the buffer as it goes, which would move the bytes under the lookahead.
@@ -163,13 +168,29 @@ std::size_t DatabaseReader::applyRecords(ZolMem& buffer, std::size_t from, std::
     }
     while (w.valid() && w.offset() < end) {
         const std::size_t before = m_removed;
-        if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
-            return w.offset() - 8;
-        }
         if (prefetch) {
+            // Outside merge mode most records are sessions as every save writes them: checked and read in one
+            // pass each, one after another, without the walker.
+            std::size_t at = w.offset();
+            try {
+                for (std::size_t len; at < end && (len = applyCommonSession(at, end)) != 0; at += len) {
+                    prefetchNext(ahead, end);
+                }
+            } catch (const Error&) {
+                m_failedAt = at - 8;
+                throw;
+            }
+            if (at != w.offset()) {
+                w = ZolMemWalker::from(buffer, at - 8).enter();
+                continue;
+            }
             prefetchNext(ahead, end);
         }
+        // Any other record is checked whole first, then applied.
         try {
+            if (onlyWhole && wholeRecordAt(buffer.data() + w.offset(), end - w.offset()) == 0) {
+                return w.offset() - 8;
+            }
             if (applyRecord(w)) {
                 w.next();
             }
@@ -458,15 +479,26 @@ bool readTodoField(Plan* item, const ZolMemWalker& f) {
 } // namespace
 
 Category* DatabaseReader::sessionCategory(std::int32_t gid) {
-    auto& slot = m_cache[(static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 24];
-    if (slot.first == gid && gid >= 0) {
-        return slot.second;
+    auto& slot = m_cache[cacheIndex(gid)];
+    if (slot.gid == gid && gid >= 0) {
+        return slot.category;
     }
     auto* c = as<Category>(m_doc, gid);
     if (c == nullptr) {
         throw Error();
     }
-    slot = {gid, c};
+    slot = {gid, m_doc.systemIndex(c->system()), c};
+    return c;
+}
+
+Category* DatabaseReader::lookUpCategoryIn(std::int32_t gid, std::size_t tree) {
+    Category* c = sessionCategory(gid);
+    // A category from another tree in a slot is damage: every later write would name a category the tree does
+    // not hold.
+    if (tree >= m_doc.systemCount() || c->system() != m_doc.systems()[tree]) {
+        throw Error();
+    }
+    m_cache[cacheIndex(gid)].tree = static_cast<std::int32_t>(tree);
     return c;
 }
 
@@ -494,11 +526,15 @@ void DatabaseReader::readCatSys(ZolMemWalker& w) {
         throw Error();
     }
     system->setUsersFlag(flag);
+    if (!m_doc.sessions().empty()) {
+        m_doc.abandonLoadTotals(); // the sessions read so far get the new tree's root
+    }
     // The root's record travels inside the system's record when a system is added to a database.
     if (!nested.empty()) {
         applyChildren(w, true);
     }
     m_doc.appendSystem(system);
+    forgetCachedCategories(); // the cache holds the trees' indexes
 }
 
 void DatabaseReader::readCategory(ZolMemWalker& w) {
@@ -542,11 +578,15 @@ void DatabaseReader::readCategory(ZolMemWalker& w) {
         parentCategory->insertChild(category);
     } else {
         forgetCachedCategories(); // an earlier root and its tree are freed
+        if (!m_doc.sessions().empty()) {
+            m_doc.abandonLoadTotals(); // the sessions filed in that tree move to the new root
+        }
         m_doc.setSystemRoot(parentSystem, category);
     }
 }
 
 void DatabaseReader::readSession(ZolMemWalker& w) {
+    m_doc.abandonLoadTotals();
     if (!m_doc.merge().replaying) {
         readLoadedSession(w);
         return;
@@ -655,6 +695,74 @@ void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
     if (!listed->stopped() && m_doc.currentSession() == nullptr && gid == m_remembered) {
         m_doc.setCurrentSession(listed);
     }
+}
+
+std::size_t DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
+    const std::size_t trees = m_doc.systemCount();
+    const std::size_t limit = std::min(end, m_buffer->size());
+    if (trees == 0 || trees > CategoryList::kInline || limit < at + 8) {
+        return 0;
+    }
+    const std::uint8_t* p = m_buffer->data() + at;
+    if (bytes::getU32(p + 4) != tags::kSessionRecord) {
+        return 0;
+    }
+    // Header, gid and start, then the stop of a finished session, then one reference per tree.
+    constexpr std::size_t kHead = 8 + 12 + 16;
+    const auto len = static_cast<std::size_t>(static_cast<std::uint32_t>(bytes::getI32(p)));
+    const std::size_t running = kHead + 12 * trees;
+    const bool stopped = len == running + 16;
+    if ((len != running && !stopped) || len > limit - at) {
+        return 0;
+    }
+    const auto header = [](const std::uint8_t* f, std::int32_t n, std::uint32_t tag) {
+        return bytes::getI32(f) == n && bytes::getU32(f + 4) == tag;
+    };
+    if (!header(p + 8, 12, tags::kGid) || !header(p + 20, 16, tags::kStart) ||
+        (stopped && !header(p + kHead, 16, tags::kStop))) {
+        return 0;
+    }
+    const std::uint8_t* refs = p + (stopped ? kHead + 16 : kHead);
+    for (std::size_t i = 0; i < trees; ++i) {
+        if (!header(refs + 12 * i, 12, tags::kMainRef)) {
+            return 0;
+        }
+    }
+    // The record frames and every field has its kind's size: from here on a failure is a record that does not
+    // apply, as the general reader would find it.
+    std::array<Category*, CategoryList::kInline> categories{};
+    for (std::size_t i = 0; i < trees; ++i) {
+        categories[i] = sessionCategoryIn(bytes::getI32(refs + 12 * i + 8), i);
+    }
+    const std::int32_t gid = bytes::getI32(p + 16);
+    Period* session = m_doc.makeLoadedSession();
+    session->setStartRaw(bytes::getDouble(p + 28));
+    if (stopped) {
+        session->setStopRaw(bytes::getDouble(p + kHead + 8));
+    }
+    session->categories().assign(categories, trees);
+    // The registry keeps every gid of the file from being drawn again.
+    if (gid < 0 || !m_doc.registerNew(gid, session)) {
+        m_doc.discardLoadedSession(session);
+        throw Error();
+    }
+    m_doc.listSession(session, false);
+    if (!stopped && m_doc.currentSession() == nullptr && gid == m_remembered) {
+        m_doc.setCurrentSession(session);
+    }
+    if (m_doc.buildingLoadTotals()) {
+        // While its categories are at hand: what fullCalc adds for it when nothing is filtered.
+        session->inFiltered = true;
+        if (stopped) {
+            const double length = session->stop() - session->start();
+            for (std::size_t i = 0; i < trees; ++i) {
+                categories[i]->finishedLength += length;
+                categories[i]->finishedCount += 1;
+            }
+        }
+        m_doc.countLoadTotals();
+    }
+    return len;
 }
 
 void DatabaseReader::readTodo(ZolMemWalker& w) {
@@ -779,7 +887,7 @@ void DatabaseReader::readMove(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readDelete(ZolMemWalker& w) {
-    forgetCachedCategories();
+    m_doc.abandonLoadTotals();
     GidObj* object = nullptr;
     for (auto f = w.enter(); f.valid(); f.next()) {
         if (f.tag() == tags::kMainRef) {
@@ -799,6 +907,9 @@ void DatabaseReader::readDelete(ZolMemWalker& w) {
     if (object->kind() == GidObj::Kind::CatSys) {
         throw Error(); // systems are never deleted by a record
     }
+    if (object->kind() == GidObj::Kind::Category) {
+        forgetCachedCategories(); // the category and its subtree are freed
+    }
     const std::int32_t gid = object->gid();
     if (m_doc.merge().replaying) {
         object->markDeleted();
@@ -817,6 +928,7 @@ void DatabaseReader::readDelete(ZolMemWalker& w) {
 }
 
 void DatabaseReader::readChangeSession(ZolMemWalker& w) {
+    m_doc.abandonLoadTotals();
     auto f = w.enter();
     while (f.valid() && f.tag() != tags::kMainRef) {
         f.next();

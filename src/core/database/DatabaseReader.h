@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +69,10 @@ private:
     void readCategory(ZolMemWalker& w);
     void readSession(ZolMemWalker& w);
     void readLoadedSession(const ZolMemWalker& w);
+    /// Applies the record at data offset `at` when it is a session in the layout every save writes (gid, start,
+    /// the stop of a finished session, one reference per tree), checking its frames while reading it; returns
+    /// its length, or 0, having changed nothing, for any other record.
+    std::size_t applyCommonSession(std::size_t at, std::size_t end);
     void readTodo(ZolMemWalker& w);
     void readChangeTodo(ZolMemWalker& w);
     void readRename(ZolMemWalker& w);
@@ -85,7 +89,15 @@ private:
     /// those few categories' registry slots are spread over a table of millions: a small cache keeps the
     /// load from missing the processor cache three times per session.
     Category* sessionCategory(std::int32_t gid);
-    void forgetCachedCategories() { m_cache.fill({-1, nullptr}); }
+    /// As sessionCategory, for the reference in slot `tree` of a session, which must name a category of that tree.
+    Category* sessionCategoryIn(std::int32_t gid, std::size_t tree) {
+        const CachedCategory& slot = m_cache[cacheIndex(gid)];
+        return slot.gid == gid && slot.tree == static_cast<std::int32_t>(tree) ? slot.category
+                                                                               : lookUpCategoryIn(gid, tree);
+    }
+    Category* lookUpCategoryIn(std::int32_t gid, std::size_t tree);
+    void forgetCachedCategories() { m_cache.fill({-1, -1, nullptr}); }
+    static std::size_t cacheIndex(std::int32_t gid) { return (static_cast<std::uint32_t>(gid) * 0x9E3779B1u) >> 22; }
 
     /// Applies the container records inside the record w stands on.
     void applyChildren(ZolMemWalker& w, bool containersOnly);
@@ -93,7 +105,13 @@ private:
     ZolMem* m_buffer = nullptr;
     std::vector<ZolMemWalker*> m_enclosing; // walkers standing on the containers the walk is inside
     bool m_moveRefused = false;
-    std::array<std::pair<std::int32_t, Category*>, 256> m_cache;
+    struct CachedCategory {
+        std::int32_t gid;
+        std::int32_t tree; // the index of its category system when cached; -1 when none
+        Category* category;
+    };
+    // Room for a few hundred categories without many of them sharing a slot (16 KB).
+    std::array<CachedCategory, 1024> m_cache;
 };
 
 } // namespace horvik::core

@@ -69,6 +69,7 @@ void AdvTimerFile::clear() {
     m_merge.clear();
     m_merge.replaying = false;
     abandonMerge();
+    abandonLoadTotals();
     m_systems.clear();
     m_usersTreeIndex = -2;
     m_rebooked.clear();
@@ -151,7 +152,9 @@ void AdvTimerFile::discardLoadedSession(Period* session) {
 
 void AdvTimerFile::reserveObjects(std::size_t n) {
     m_registry.reserve(m_registry.size() + n);
-    m_sessions.reserve(m_sessions.size() + n);
+    // The estimate is a little low for sessions filed in three trees or more; growing the list by a few percent
+    // at the end of a load would copy all of it into fresh pages.
+    m_sessions.reserve(m_sessions.size() + n + n / 8);
 }
 
 void AdvTimerFile::unregisterObject(std::int32_t gid) {

@@ -10,9 +10,9 @@
 #include "core/model/Plan.h"
 #include "core/model/SessionArena.h"
 #include "core/model/UndoState.h"
-#include "core/util/PfTimer.h"
 #include "core/records/ZolMem.h"
 #include "core/time/TimeSpan.h"
+#include "core/util/PfTimer.h"
 #include "core/util/Prompter.h"
 
 #include <functional>
@@ -220,6 +220,17 @@ public:
     bool passesTodoFilter(const Plan* item, bool ignoreHideCompleted = false) const;
     double countedLength(const Period* session) const;
     void fullCalc();
+    /// What a load ends with: fullCalc, or, when the database reader added every session to its categories'
+    /// totals as it read them and nothing is filtered, only the sums into the parents and the running totals.
+    void fullCalcAfterLoad();
+    /// For the database reader, as a load into an empty document starts: the sessions it reads from here on add
+    /// their finished time to their own categories and join the filtered list as they are read.
+    void beginLoadTotals() { m_loadTotals = {true, 0}; }
+    bool buildingLoadTotals() const { return m_loadTotals.building; }
+    /// One more session read that way.
+    void countLoadTotals() { ++m_loadTotals.sessions; }
+    /// A record changed sessions in another way: the load ends with a full calculation.
+    void abandonLoadTotals() { m_loadTotals = {}; }
     void recomputeRunning();
     std::string lengthText(const Category* category) const;
     double spentTime(const Plan* item) const;
@@ -285,6 +296,8 @@ private:
     };
 
     bool passesSessionFilterAt(const Period* session, double now) const;
+    /// No time span and every tree's filter at its root: every session passes.
+    bool filtersNothing() const;
     bool inFilterSubtree(const Category* category, const Category* filter) const;
     void markFilterSubtrees();
     void applyTotals(Period* session, int sign);
@@ -359,6 +372,13 @@ private:
         std::unordered_set<const Period*> noted;
     };
     MergeNotes m_merging;
+
+    /// The totals a load builds as it reads (see beginLoadTotals); any full calculation ends them.
+    struct LoadTotals {
+        bool building = false;
+        std::size_t sessions = 0; // read and added so far
+    };
+    LoadTotals m_loadTotals;
 
     SavingZolMem m_journal;
     std::string m_path;

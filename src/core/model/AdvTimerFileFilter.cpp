@@ -4,6 +4,7 @@
 #include "core/time/LengthText.h"
 #include "core/util/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -143,7 +144,33 @@ void sumIntoParents(Category* category) {
 
 } // namespace
 
+bool AdvTimerFile::filtersNothing() const {
+    return m_timeSpan.firstDay == -1 && std::all_of(m_systems.begin(), m_systems.end(),
+                                                    [](const CatSys* s) { return s->filterCategory() == s->root(); });
+}
+
+void AdvTimerFile::fullCalcAfterLoad() {
+    const bool built = m_loadTotals.building && m_loadTotals.sessions == m_sessions.size() && filtersNothing();
+    if (!built) {
+        fullCalc();
+        return;
+    }
+    m_loadTotals = {};
+    // Each category holds its own sessions' finished time, as fullCalc would have added it: in session order,
+    // every session passing.
+    markFilterSubtrees();
+    m_filtered.assign(m_sessions.begin(), m_sessions.end());
+    for (CatSys* system : m_systems) {
+        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
+            sumIntoParents(system->root());
+        }
+    }
+    m_indexesDirty = true;
+    recomputeRunning();
+}
+
 void AdvTimerFile::fullCalc() {
+    m_loadTotals = {};
     markFilterSubtrees();
     for (CatSys* system : m_systems) {
         if (system->root() == nullptr) {
@@ -156,26 +183,42 @@ void AdvTimerFile::fullCalc() {
             c->runningCount = 0;
         });
     }
-    const double t = now();
-    m_filtered.clear();
-    for (Period* s : m_sessions) {
-        s->inFiltered = false;
-        if (!passesSessionFilterAt(s, t)) {
-            continue;
-        }
-        m_filtered.push_back(s);
-        s->inFiltered = true;
-        if (s->stopped()) {
-            const double length = core::countedLength(s->start(), s->stop(), m_timeSpan);
-            for (Category* c : s->categories()) {
-                // Only up to the first category the marking reached: the sums below carry it further.
-                for (; c != nullptr; c = c->parent()) {
-                    c->finishedLength += length;
-                    c->finishedCount += 1;
-                    if (c->filterStamp == m_filterStamp) {
-                        break;
-                    }
+    const auto addFinished = [this](const Period* s, double length) {
+        for (Category* c : s->categories()) {
+            // Only up to the first category the marking reached: the sums below carry it further.
+            for (; c != nullptr; c = c->parent()) {
+                c->finishedLength += length;
+                c->finishedCount += 1;
+                if (c->filterStamp == m_filterStamp) {
+                    break;
                 }
+            }
+        }
+    };
+    if (filtersNothing()) {
+        // What a load leaves: every session passes, so none needs the filter's tests.
+        m_filtered.assign(m_sessions.begin(), m_sessions.end());
+        for (Period* s : m_sessions) {
+            if (s->categories().size() != m_systems.size()) {
+                throw Error("Session " + std::to_string(s->gid()) + " does not have one category per category system");
+            }
+            s->inFiltered = true;
+            if (s->stopped()) {
+                addFinished(s, s->stop() - s->start());
+            }
+        }
+    } else {
+        const double t = now();
+        m_filtered.clear();
+        for (Period* s : m_sessions) {
+            s->inFiltered = false;
+            if (!passesSessionFilterAt(s, t)) {
+                continue;
+            }
+            m_filtered.push_back(s);
+            s->inFiltered = true;
+            if (s->stopped()) {
+                addFinished(s, core::countedLength(s->start(), s->stop(), m_timeSpan));
             }
         }
     }

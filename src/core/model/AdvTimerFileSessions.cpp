@@ -43,11 +43,16 @@ template <typename T> void eraseBySeq(std::vector<T*>& list, T* object) {
 // --- Session list bookkeeping -------------------------------------------------------------------------------------
 
 void AdvTimerFile::listSession(Period* session, bool keepFiltered) {
-    if (session->seq == 0) {
-        session->seq = m_nextSeq++;
+    if (m_merging.active) {
+        sessionChanging(session);
     }
-    sessionChanging(session);
-    insertBySeq(m_sessions, session);
+    if (session->seq == 0) {
+        // A new session comes last: a load lists every session this way.
+        session->seq = m_nextSeq++;
+        m_sessions.push_back(session);
+    } else {
+        insertBySeq(m_sessions, session);
+    }
     if (!session->stopped()) {
         setRunning(session, true);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +43,13 @@ public:
     Category* operator[](std::size_t i) const { return data()[i]; }
 
     void clear() { m_size = 0; }
+    /// Replaces the contents with the first n (at most kInline) of `from`: a copy of fixed size, which the
+    /// compiler turns into a few moves, for the load's sessions. Every list has room for kInline categories.
+    void assign(const std::array<Category*, kInline>& from, std::size_t n) {
+        assert(n <= kInline && "more categories than fit inline");
+        std::copy(from.begin(), from.end(), data());
+        m_size = static_cast<decltype(m_size)>(n);
+    }
 
     void push_back(Category* c) {
         if (m_size == capacity()) {

@@ -301,6 +301,38 @@ TEST(DatabaseFile, LoadedSessionsSurviveDeleteUndoSaveAndReload) {
     EXPECT_EQ(doc.sessions()[0]->gid(), 22);
 }
 
+// The reader remembers the categories sessions name; a category deleted since must not be found through that.
+TEST(DatabaseFile, ASessionNamingACategoryDeletedEarlierInTheFileIsDamage) {
+    const auto session = [](ZolMem& z, std::int32_t gid) {
+        z.beginContainer(tags::kSessionRecord);
+        z.appendInt(gid, tags::kGid);
+        z.appendDouble(45000, tags::kStart);
+        z.appendDouble(45000.5, tags::kStop);
+        z.appendInt(3, tags::kMainRef);
+        z.endContainer();
+    };
+    const auto upToTheDelete = [&](ZolMem& z) {
+        session(z, 20);
+        z.beginContainer(tags::kDeleteRecord);
+        z.appendInt(3, tags::kMainRef);
+        z.endContainer();
+    };
+    FixedClock clock(45001);
+    AdvTimerFile doc(clock);
+    MemoryFiles files;
+    files.files["/x.ppe"] = handMade([&](ZolMem& z) {
+        upToTheDelete(z);
+        session(z, 21);
+    });
+    Persistence p(doc, files);
+    ASSERT_NO_THROW(p.load("/x.ppe"));
+    ASSERT_TRUE(p.lastWarning().has_value());
+    EXPECT_EQ(p.lastWarning()->key(), "file.open.damaged");
+    EXPECT_EQ(p.damagedAt(), static_cast<std::int64_t>(handMade(upToTheDelete).size()));
+    ASSERT_EQ(doc.sessions().size(), 1u);
+    EXPECT_EQ(doc.sessions()[0]->categories()[0], doc.systems()[0]->root()); // re-booked by the delete
+}
+
 TEST(DatabaseFile, CategoryWhoseParentIsASystemReplacesItsRoot) {
     FixedClock clock(45000);
     AdvTimerFile doc(clock);
