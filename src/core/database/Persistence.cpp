@@ -406,7 +406,7 @@ void Persistence::loadFrom(DatabaseFile& file, std::size_t size, const std::stri
     journal.setClean(journal.empty());
     {
         Lifetime timer("fullCalc for PPE", &m_doc.logger());
-        m_doc.fullCalc();
+        m_doc.fullCalcAfterLoad();
     }
     m_doc.notify();
 }
