@@ -12,26 +12,6 @@
 using namespace horvik::core;
 using namespace horvik::core::testing;
 
-namespace {
-
-// Every category's totals and the filtered list, as text.
-std::string totals(const AdvTimerFile& doc) {
-    std::ostringstream out;
-    for (CatSys* system : doc.systems()) {
-        system->root()->forSubtree([&](Category* c) {
-            out << c->name() << " " << std::llround(c->finishedLength * 86400000.0) << " ms in " << c->finishedCount
-                << ", running " << c->runningCount << "\n";
-        });
-    }
-    out << "filtered:";
-    for (const Period* s : doc.filteredSessions()) {
-        out << " " << s->gid() << (s->inFiltered ? "" : " (not marked)");
-    }
-    return out.str();
-}
-
-} // namespace
-
 TEST_F(StorageTest, TotalsBuiltWhileReadingEqualAFullCalculation) {
     struct Case {
         const char* what;

@@ -31,22 +31,6 @@ Category* named(AdvTimerFile& doc, std::size_t system, const std::string& name) 
     return c;
 }
 
-// Every category's totals and the filtered list, as text.
-std::string totals(AdvTimerFile& doc) {
-    std::ostringstream out;
-    for (CatSys* system : doc.systems()) {
-        system->root()->forSubtree([&](Category* c) {
-            out << c->name() << " " << std::llround(c->finishedLength * 86400000.0) << " ms in " << c->finishedCount
-                << ", running " << c->runningCount << "\n";
-        });
-    }
-    out << "filtered:";
-    for (const Period* s : doc.filteredSessions()) {
-        out << " " << s->gid();
-    }
-    return out.str();
-}
-
 // What a copy computes that loads the file now and sets the same filter.
 std::string totalsOfFreshLoad(MemoryFiles& files, const Clock& clock, const AdvTimerFile& like) {
     Copy fresh(files, clock);

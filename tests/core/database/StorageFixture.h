@@ -7,6 +7,7 @@
 #include "core/util/Prompter.h"
 #include "core/workspace/Workspace.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace horvik::core::testing {
@@ -44,6 +45,22 @@ inline std::string dump(const AdvTimerFile& d) {
             << p->dueDate << " fin " << p->finishDate;
         cats(p);
         out << "\n";
+    }
+    return out.str();
+}
+
+/// Every category's totals and the filtered list, as text, so the totals of two documents can be compared.
+inline std::string totals(const AdvTimerFile& doc) {
+    std::ostringstream out;
+    for (CatSys* system : doc.systems()) {
+        system->root()->forSubtree([&](Category* c) {
+            out << c->name() << " " << std::llround(c->finishedLength * 86400000.0) << " ms in " << c->finishedCount
+                << ", running " << c->runningCount << "\n";
+        });
+    }
+    out << "filtered:";
+    for (const Period* s : doc.filteredSessions()) {
+        out << " " << s->gid() << (s->inFiltered ? "" : " (not marked)");
     }
     return out.str();
 }
