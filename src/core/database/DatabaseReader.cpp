@@ -441,6 +441,19 @@ void checkFiledPerTree(const AdvTimerFile& doc, const Booked* item) {
 }
 
 // The fields a to-do record and a change record share; returns false for any other field.
+// The registry keeps every gid of the file from being drawn again: false when the session's gid is not new.
+bool registerLoadedSession(AdvTimerFile& doc, Period* session, std::int32_t gid) {
+    return gid >= 0 && doc.registerNew(gid, session);
+}
+
+// Lists a registered session; the running session the store remembers becomes the current one again.
+void listLoadedSession(AdvTimerFile& doc, Period* session, std::int32_t gid, std::int32_t remembered) {
+    doc.listSession(session, false);
+    if (!session->stopped() && doc.currentSession() == nullptr && gid == remembered) {
+        doc.setCurrentSession(session);
+    }
+}
+
 bool readTodoField(Plan* item, const ZolMemWalker& f) {
     switch (f.tag()) {
     case tags::kTodoText:
@@ -686,15 +699,10 @@ void DatabaseReader::readLoadedSession(const ZolMemWalker& w) {
         throw Error();
     }
     checkFiledPerTree(m_doc, session.get());
-    // The registry keeps every gid of the file from being drawn again.
-    if (gid < 0 || !m_doc.registerNew(gid, session.get())) {
+    if (!registerLoadedSession(m_doc, session.get(), gid)) {
         throw Error();
     }
-    Period* listed = session.release();
-    m_doc.listSession(listed, false);
-    if (!listed->stopped() && m_doc.currentSession() == nullptr && gid == m_remembered) {
-        m_doc.setCurrentSession(listed);
-    }
+    listLoadedSession(m_doc, session.release(), gid, m_remembered);
 }
 
 std::size_t DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) {
@@ -741,15 +749,11 @@ std::size_t DatabaseReader::applyCommonSession(std::size_t at, std::size_t end) 
         session->setStopRaw(bytes::getDouble(p + kHead + 8));
     }
     session->categories().assign(categories, trees);
-    // The registry keeps every gid of the file from being drawn again.
-    if (gid < 0 || !m_doc.registerNew(gid, session)) {
+    if (!registerLoadedSession(m_doc, session, gid)) {
         m_doc.discardLoadedSession(session);
         throw Error();
     }
-    m_doc.listSession(session, false);
-    if (!stopped && m_doc.currentSession() == nullptr && gid == m_remembered) {
-        m_doc.setCurrentSession(session);
-    }
+    listLoadedSession(m_doc, session, gid, m_remembered);
     if (m_doc.buildingLoadTotals()) {
         // While its categories are at hand: what fullCalc adds for it when nothing is filtered.
         session->inFiltered = true;
