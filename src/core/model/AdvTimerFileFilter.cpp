@@ -10,6 +10,17 @@
 
 namespace horvik::core {
 
+namespace {
+
+// Every session names one category in each tree; the filter and the totals rely on it.
+void requireOnePerTree(const Period* session, std::size_t trees) {
+    if (session->categories().size() != trees) {
+        throw Error("Session " + std::to_string(session->gid()) + " does not have one category per category system");
+    }
+}
+
+} // namespace
+
 void AdvTimerFile::setTimeSpan(int kind, double from, double to) {
     m_timeSpan.kind = kind;
     m_timeSpan.from = from;
@@ -89,9 +100,7 @@ bool AdvTimerFile::passesSessionFilterAt(const Period* session, double now) cons
         return false;
     }
     const auto& cats = session->categories();
-    if (cats.size() != m_systems.size()) {
-        throw Error("Session " + std::to_string(session->gid()) + " does not have one category per category system");
-    }
+    requireOnePerTree(session, m_systems.size());
     for (std::size_t i = 0; i < m_systems.size(); ++i) {
         const Category* filter = m_systems[i]->filterCategory();
         if (filter != m_systems[i]->root() && (cats[i] == nullptr || !inFilterSubtree(cats[i], filter))) {
@@ -199,9 +208,7 @@ void AdvTimerFile::fullCalc() {
         // What a load leaves: every session passes, so none needs the filter's tests.
         m_filtered.assign(m_sessions.begin(), m_sessions.end());
         for (Period* s : m_sessions) {
-            if (s->categories().size() != m_systems.size()) {
-                throw Error("Session " + std::to_string(s->gid()) + " does not have one category per category system");
-            }
+            requireOnePerTree(s, m_systems.size());
             s->inFiltered = true;
             if (s->stopped()) {
                 addFinished(s, s->stop() - s->start());
