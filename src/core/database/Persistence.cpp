@@ -304,10 +304,11 @@ void Persistence::loadFrom(DatabaseFile& file, std::size_t size, const std::stri
         noteTail();
     }
     if (!journal.empty()) {
-        const bool alreadySaved = base <= whole && journal.payloadSize() <= whole - base &&
-                                  pieces.bytes(base, journal.payloadSize()) ==
-                                      std::vector<std::uint8_t>(journal.payload(),
-                                                                journal.payload() + journal.payloadSize());
+        const auto fileHoldsJournal = [&] {
+            const std::vector<std::uint8_t> saved = pieces.bytes(base, journal.payloadSize());
+            return std::equal(saved.begin(), saved.end(), journal.payload());
+        };
+        const bool alreadySaved = base <= whole && journal.payloadSize() <= whole - base && fileHoldsJournal();
         // A save that appended the journal but died before removing its file: replaying would duplicate it.
         if (alreadySaved) {
             journal.reset();
