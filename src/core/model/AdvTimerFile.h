@@ -300,6 +300,9 @@ private:
     bool filtersNothing() const;
     bool inFilterSubtree(const Category* category, const Category* filter) const;
     void markFilterSubtrees();
+    /// The end of every calculation of the totals: each category's own sums into its parents, then the running
+    /// sessions.
+    void sumTotalsIntoParents();
     void applyTotals(Period* session, int sign);
     void updateFiltered(Period* session);
     void insertFiltered(Period* session);

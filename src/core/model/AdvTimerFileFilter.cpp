@@ -153,6 +153,16 @@ void sumIntoParents(Category* category) {
 
 } // namespace
 
+void AdvTimerFile::sumTotalsIntoParents() {
+    for (CatSys* system : m_systems) {
+        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
+            sumIntoParents(system->root());
+        }
+    }
+    m_indexesDirty = true;
+    recomputeRunning();
+}
+
 bool AdvTimerFile::filtersNothing() const {
     return m_timeSpan.firstDay == -1 && std::all_of(m_systems.begin(), m_systems.end(),
                                                     [](const CatSys* s) { return s->filterCategory() == s->root(); });
@@ -169,13 +179,7 @@ void AdvTimerFile::fullCalcAfterLoad() {
     // every session passing.
     markFilterSubtrees();
     m_filtered.assign(m_sessions.begin(), m_sessions.end());
-    for (CatSys* system : m_systems) {
-        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
-            sumIntoParents(system->root());
-        }
-    }
-    m_indexesDirty = true;
-    recomputeRunning();
+    sumTotalsIntoParents();
 }
 
 void AdvTimerFile::fullCalc() {
@@ -229,13 +233,7 @@ void AdvTimerFile::fullCalc() {
             }
         }
     }
-    for (CatSys* system : m_systems) {
-        if (system->root() != nullptr && system->root()->filterStamp == m_filterStamp) {
-            sumIntoParents(system->root());
-        }
-    }
-    m_indexesDirty = true;
-    recomputeRunning();
+    sumTotalsIntoParents();
 }
 
 void AdvTimerFile::recomputeRunning() {
